@@ -1,0 +1,4 @@
+#include "fontdlg/font_dialog.h"
+
+// The font dialog is not built yet: it ends as if cancelled.
+INT_PTR ShowFontDialog(HWND, FontSpec*) { return IDCANCEL; }
