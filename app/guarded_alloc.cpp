@@ -2,7 +2,7 @@
 
 #include "app/frame_services.h"
 #include "platform/heap.h"
-#include "platform/msgbox.h"
+#include "platform/window/msgbox.h"
 
 void* GuardedAlloc(size_t bytes) {
     void* block = LocalAlloc(LMEM_FIXED, bytes);

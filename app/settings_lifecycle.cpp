@@ -1,11 +1,11 @@
 // The two moments settings move: loaded at start, saved at exit.
 #include "app/frame_services.h"
 #include "bookmarks/bookmarks.h"
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 #include "platform/heap.h"
-#include "platform/message.h"
+#include "platform/window/message.h"
 #include "platform/module.h"
-#include "platform/ui_resources.h"
+#include "platform/shell/ui_resources.h"
 #include "view/text_view.h"
 
 namespace {

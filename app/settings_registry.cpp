@@ -4,7 +4,7 @@
 
 #include "app/guarded_alloc.h"
 #include "platform/heap.h"
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 
 const WCHAR kSettingsKey[] = u"Software\\Orlavex\\Almarest-Velmora";
 const WCHAR kBootOptionsKey[] = u"software\\Orlavex";

@@ -4,12 +4,12 @@
 
 #include "app/frame_services.h"
 #include "app/main_window.h"
-#include "platform/commandbar.h"
-#include "platform/gdi.h"
-#include "platform/message.h"
-#include "platform/shell.h"
-#include "platform/ui_resources.h"
-#include "platform/window.h"
+#include "platform/shell/commandbar.h"
+#include "platform/gdi/gdi.h"
+#include "platform/window/message.h"
+#include "platform/shell/shell.h"
+#include "platform/shell/ui_resources.h"
+#include "platform/window/window.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "app/frame_services.h"
 #include "content/index_records.h"
 #include "platform/heap.h"
-#include "platform/msgbox.h"
+#include "platform/window/msgbox.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/heap.h"
-#include "platform/msgbox.h"
+#include "platform/window/msgbox.h"
 #include "platform/resource.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "resource.h"
+#include "platform/resource.h"
 
 void BuiltinResources(const ResourceEntry** table, size_t* count) {
     *table = nullptr;

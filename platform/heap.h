@@ -1,7 +1,7 @@
 // The heap, through one thin wrapper so tests can make any allocation fail.
 #pragma once
 
-#include "win_types.h"
+#include "platform/win_types.h"
 
 enum : UINT { LMEM_FIXED = 0x0000, LMEM_ZEROINIT = 0x0040, LPTR = 0x0040 };
 

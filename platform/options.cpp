@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "backend.h"
-#include "instance.h"
-#include "shell_internal.h"
-#include "platform.h"
-#include "window_internal.h"
+#include "platform/backend/backend.h"
+#include "platform/instance/instance.h"
+#include "platform/shell/shell_internal.h"
+#include "platform/platform.h"
+#include "platform/window/window_internal.h"
 
 namespace {
 PlatformOptions& O() {

@@ -1,7 +1,7 @@
 // Start-up of the layer: its command-line options, the backend, shutdown.
 #pragma once
 
-#include "win_types.h"
+#include "platform/win_types.h"
 
 struct PlatformOptions {
     bool headless;

@@ -1,4 +1,4 @@
-#include "resource.h"
+#include "platform/resource.h"
 
 #include <cstring>
 

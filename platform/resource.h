@@ -2,7 +2,7 @@
 // the executable. The bytes stay valid for the whole run and are never released.
 #pragma once
 
-#include "win_types.h"
+#include "platform/win_types.h"
 
 struct ResourceEntry {
     WORD type;

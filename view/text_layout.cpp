@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 #include "platform/heap.h"
 #include "view/text_primitives.h"
 #include "view/text_view.h"

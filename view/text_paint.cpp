@@ -1,6 +1,6 @@
 #include "view/text_paint.h"
 
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 #include "view/text_primitives.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The baseline of the start-up benchmark: a process that only brings up fontconfig and
 // FreeType (through the platform's GDI) and draws one line of text, then exits.
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 
 int main() {
     HDC dc = CreateCompatibleDC(nullptr);

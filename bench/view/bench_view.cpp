@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "content/content_resource.h"
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 #include "platform/heap.h"
 #include "platform/resource.h"
 #include "view/text_paint.h"

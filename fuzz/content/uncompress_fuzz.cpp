@@ -5,7 +5,7 @@
 
 #include "content/content_resource.h"
 #include "platform/heap.h"
-#include "platform/msgbox.h"
+#include "platform/window/msgbox.h"
 #include "platform/resource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

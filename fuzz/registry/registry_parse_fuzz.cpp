@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the registry file reader. Whatever it accepts must be
 // written back in a form it reads to the same tree, and that form must be stable.
-#include "platform/registry_tree.h"
+#include "platform/registry/registry_tree.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "platform/heap.h"
-#include "platform/msgbox.h"
-#include "platform/registry.h"
+#include "platform/window/msgbox.h"
+#include "platform/registry/registry.h"
 
 void FrameTest::SetUp() {
     char templ[] = "/tmp/velmora-frame-XXXXXX";

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "platform/gdi.h"
-#include "platform/message.h"
-#include "platform/registry.h"
-#include "platform/window.h"
+#include "platform/gdi/gdi.h"
+#include "platform/window/message.h"
+#include "platform/registry/registry.h"
+#include "platform/window/window.h"
 #include "tests/app/frame_window_fixture.h"
 #include "view/text_view.h"
 

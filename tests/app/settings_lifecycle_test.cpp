@@ -5,10 +5,10 @@
 
 #include "app/commands.h"
 #include "platform/heap.h"
-#include "platform/message.h"
-#include "platform/msgbox.h"
-#include "platform/registry.h"
-#include "platform/window.h"
+#include "platform/window/message.h"
+#include "platform/window/msgbox.h"
+#include "platform/registry/registry.h"
+#include "platform/window/window.h"
 #include "tests/app/frame_window_fixture.h"
 #include "view/text_view.h"
 

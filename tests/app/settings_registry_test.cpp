@@ -4,7 +4,7 @@
 
 #include "tests/app/app_fixture.h"
 #include "platform/heap.h"
-#include "platform/msgbox.h"
+#include "platform/window/msgbox.h"
 
 using SettingsRegistry = FrameTest;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/heap.h"
-#include "platform/msgbox.h"
+#include "platform/window/msgbox.h"
 #include "platform/resource.h"
 
 namespace {

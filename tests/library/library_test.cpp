@@ -18,7 +18,7 @@
 #include "content/content_resource.h"
 #include "content/index_records.h"
 #include "content/lesson_records.h"
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 #include "platform/heap.h"
 #include "platform/resource.h"
 #include "view/text_view.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "gdi_canvas.h"
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 #include "platform/heap.h"
-#include "platform/surface.h"
+#include "platform/gdi/surface.h"
 
 namespace {
 

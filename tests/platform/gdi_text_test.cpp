@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gdi_canvas.h"
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 #include "platform/heap.h"
 
 namespace {

@@ -19,10 +19,10 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/backend.h"
-#include "platform/instance.h"
-#include "platform/message.h"
-#include "platform/window.h"
+#include "platform/backend/backend.h"
+#include "platform/instance/instance.h"
+#include "platform/window/message.h"
+#include "platform/window/window.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // check marks, toolbar buttons and dropdown menus driven by taps and keys.
 #include <gtest/gtest.h>
 
-#include "platform/commandbar.h"
-#include "platform/menu.h"
+#include "platform/shell/commandbar.h"
+#include "platform/window/menu.h"
 #include "platform/resource.h"
-#include "platform/shell.h"
+#include "platform/shell/shell.h"
 #include "shell_test_fixture.h"
 
 namespace {

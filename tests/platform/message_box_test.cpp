@@ -1,7 +1,7 @@
 // The message box stand-in: default buttons, queued answers, the log.
 #include <gtest/gtest.h>
 
-#include "platform/msgbox.h"
+#include "platform/window/msgbox.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // the orderly close and a WM_QUIT taken inside it.
 #include <gtest/gtest.h>
 
-#include "platform/msgbox.h"
-#include "platform/shell_internal.h"
+#include "platform/window/msgbox.h"
+#include "platform/shell/shell_internal.h"
 #include "shell_test_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // values and the file itself.
 #pragma once
 
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 
 #include <gtest/gtest.h>
 

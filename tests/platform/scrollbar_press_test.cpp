@@ -2,9 +2,9 @@
 // range and position move the thumb.
 #include <gtest/gtest.h>
 
-#include "platform/gdi.h"
-#include "platform/scrollbar.h"
-#include "platform/shell_hooks.h"
+#include "platform/gdi/gdi.h"
+#include "platform/window/scrollbar.h"
+#include "platform/shell/shell_hooks.h"
 #include "shell_test_fixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The task bar, the work area below it, full-screen control and dialog set-up.
 #include <gtest/gtest.h>
 
-#include "platform/commandbar.h"
-#include "platform/shell.h"
-#include "platform/shell_hooks.h"
+#include "platform/shell/commandbar.h"
+#include "platform/shell/shell.h"
+#include "platform/shell/shell_hooks.h"
 #include "shell_test_fixture.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/dump.h"
-#include "platform/message.h"
+#include "platform/backend/backend.h"
+#include "platform/window/dump.h"
+#include "platform/window/message.h"
 #include "platform/platform.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 struct Received {
     UINT message;

@@ -1,7 +1,7 @@
 // The window tree as text.
 #include <gtest/gtest.h>
 
-#include "platform/dump.h"
+#include "platform/window/dump.h"
 #include "window_recorder.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Rectangles, coordinates, lookup, z-order and composition, kept DCs.
 #include <gtest/gtest.h>
 
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 #include "window_recorder.h"
 
 namespace {

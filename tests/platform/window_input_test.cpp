@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/backend.h"
+#include "platform/backend/backend.h"
 #include "window_recorder.h"
 
 namespace {

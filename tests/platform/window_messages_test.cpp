@@ -1,7 +1,7 @@
 // Message sequences of creation, destruction, sending, posting and painting.
 #include <gtest/gtest.h>
 
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 #include "window_recorder.h"
 
 namespace {

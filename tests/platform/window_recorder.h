@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/message.h"
+#include "platform/window/message.h"
 #include "platform/platform.h"
-#include "platform/window.h"
-#include "platform/window_internal.h"
+#include "platform/window/window.h"
+#include "platform/window/window_internal.h"
 
 struct Recorded {
     std::string window;  // the title, UTF-8

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi.h"
-#include "platform/menu.h"
-#include "platform/shell_internal.h"
+#include "platform/gdi/gdi.h"
+#include "platform/window/menu.h"
+#include "platform/shell/shell_internal.h"
 #include "platform/resource.h"
-#include "platform/ui_resources.h"
+#include "platform/shell/ui_resources.h"
 
 namespace {
 

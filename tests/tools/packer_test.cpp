@@ -15,7 +15,7 @@
 #include "content/index_records.h"
 #include "content/lesson_records.h"
 #include "platform/heap.h"
-#include "platform/msgbox.h"
+#include "platform/window/msgbox.h"
 #include "platform/resource.h"
 #include "tools/library_source.h"
 #include "tools/pack_commands.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 #include "platform/heap.h"
 #include "view/text_paint.h"
 #include "view/text_primitives.h"

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 #include "platform/heap.h"
 #include "view/text_primitives.h"
 #include "view_fixture.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 #include "platform/heap.h"
-#include "platform/surface.h"
+#include "platform/gdi/surface.h"
 
 BYTE* BuildLesson(const std::vector<Rec>& records) {
     std::vector<BYTE> bytes;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi.h"
+#include "platform/gdi/gdi.h"
 #include "view/text_paint.h"
 #include "view_fixture.h"
 

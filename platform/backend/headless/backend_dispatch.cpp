@@ -1,6 +1,6 @@
 // The backend in use, and its entries with the headless ones standing in for any the
 // backend leaves null.
-#include "platform/backend.h"
+#include "platform/backend/backend.h"
 
 namespace {
 const Backend*& Current() {

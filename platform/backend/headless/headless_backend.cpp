@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/backend/backend.h"
 #include "platform/backend/headless/script.h"
-#include "platform/dump.h"
-#include "platform/instance.h"
-#include "platform/window.h"
+#include "platform/window/dump.h"
+#include "platform/instance/instance.h"
+#include "platform/window/window.h"
 #include "platform/platform.h"
-#include "platform/surface.h"
-#include "platform/window_internal.h"
+#include "platform/gdi/surface.h"
+#include "platform/window/window_internal.h"
 
 namespace {
 

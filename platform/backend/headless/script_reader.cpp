@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/backend/headless/script.h"
-#include "platform/window_internal.h"
+#include "platform/window/window_internal.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
-#include "platform/backend.h"
-#include "platform/instance.h"
+#include "platform/backend/backend.h"
+#include "platform/instance/instance.h"
 #include "platform/platform.h"
-#include "platform/surface.h"
-#include "platform/window_internal.h"
+#include "platform/gdi/surface.h"
+#include "platform/window/window_internal.h"
 
 namespace {
 
