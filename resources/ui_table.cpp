@@ -19,6 +19,10 @@ void UiResources(const ResourceEntry** table, size_t* count) {
     if (g_count == 0) {
         Append(kMenuResources, kMenuResourceCount);
         Append(kImageResources, kImageResourceCount);
+        Append(kSearchDialogResources, kSearchDialogResourceCount);
+        Append(kChooseSectionDialogResources, kChooseSectionDialogResourceCount);
+        Append(kFontDialogResources, kFontDialogResourceCount);
+        Append(kAboutDialogResources, kAboutDialogResourceCount);
     }
     *table = g_all;
     *count = g_count;

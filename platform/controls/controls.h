@@ -1,0 +1,69 @@
+// The dialog controls: STATIC, BUTTON, EDIT and LISTBOX, their styles, messages and
+// notifications. Each control keeps its state with its window.
+#pragma once
+
+#include "platform/win_types.h"
+
+// Registers the four control classes (the layer does it once at start).
+void RegisterControlClasses();
+
+// Class atoms of a dialog template's item.
+enum : WORD { CTL_ATOM_BUTTON = 0x80, CTL_ATOM_EDIT = 0x81, CTL_ATOM_STATIC = 0x82, CTL_ATOM_LISTBOX = 0x83 };
+
+// STATIC
+enum : DWORD { SS_LEFT = 0x0, SS_CENTER = 0x1, SS_RIGHT = 0x2, SS_BITMAP = 0xE, SS_TYPEMASK = 0x1F, SS_NOPREFIX = 0x80, SS_NOTIFY = 0x100 };
+enum : UINT { STM_SETIMAGE = 0x0172, STM_GETIMAGE = 0x0173 };
+enum : UINT { IMAGE_BITMAP = 0 };
+
+// BUTTON
+enum : DWORD {
+    BS_PUSHBUTTON = 0x0,
+    BS_DEFPUSHBUTTON = 0x1,
+    BS_CHECKBOX = 0x2,
+    BS_AUTOCHECKBOX = 0x3,
+    BS_OWNERDRAW = 0xB,
+    BS_TYPEMASK = 0xF,
+};
+enum : UINT { BM_GETCHECK = 0x00F0, BM_SETCHECK = 0x00F1, BM_GETSTATE = 0x00F2, BM_SETSTATE = 0x00F3, BM_CLICK = 0x00F5 };
+enum : UINT { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_PUSHED = 4, BST_FOCUS = 8 };
+enum : UINT { BN_CLICKED = 0, BN_SETFOCUS = 6, BN_KILLFOCUS = 7 };
+
+// EDIT
+enum : DWORD {
+    ES_LEFT = 0x0000,
+    ES_CENTER = 0x0001,
+    ES_MULTILINE = 0x0004,
+    ES_AUTOVSCROLL = 0x0040,
+    ES_AUTOHSCROLL = 0x0080,
+    ES_READONLY = 0x0800,
+    ES_WANTRETURN = 0x1000,
+};
+enum : UINT {
+    EM_GETSEL = 0x00B0,
+    EM_SETSEL = 0x00B1,
+    EM_REPLACESEL = 0x00C2,
+    EM_LIMITTEXT = 0x00C5,
+    EM_SETREADONLY = 0x00CF,
+};
+enum : UINT { EN_SETFOCUS = 0x0100, EN_KILLFOCUS = 0x0200, EN_CHANGE = 0x0300, EN_MAXTEXT = 0x0501 };
+enum : UINT { WM_CUT = 0x0300, WM_COPY = 0x0301, WM_PASTE = 0x0302, WM_CLEAR = 0x0303 };
+
+// LISTBOX
+enum : DWORD { LBS_NOTIFY = 0x0001, LBS_SORT = 0x0002, LBS_HASSTRINGS = 0x0040, LBS_NOINTEGRALHEIGHT = 0x0100 };
+enum : UINT {
+    LB_ADDSTRING = 0x0180,
+    LB_INSERTSTRING = 0x0181,
+    LB_DELETESTRING = 0x0182,
+    LB_RESETCONTENT = 0x0184,
+    LB_SETCURSEL = 0x0186,
+    LB_GETCURSEL = 0x0188,
+    LB_GETTEXT = 0x0189,
+    LB_GETTEXTLEN = 0x018A,
+    LB_GETCOUNT = 0x018B,
+    LB_SELECTSTRING = 0x018C,
+    LB_GETTOPINDEX = 0x018E,
+    LB_FINDSTRING = 0x018F,
+    LB_SETTOPINDEX = 0x0197,
+};
+enum : int { LB_ERR = -1, LB_ERRSPACE = -2 };
+enum : UINT { LBN_SELCHANGE = 1, LBN_DBLCLK = 2, LBN_SELCANCEL = 3, LBN_SETFOCUS = 4, LBN_KILLFOCUS = 5 };

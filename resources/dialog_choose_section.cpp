@@ -1,0 +1,7 @@
+// Dialog template 118.
+#include "resources/dialog_builder.h"
+#include "resources/ui_resource_parts.h"
+
+// Filled in with the dialog's table.
+const ResourceEntry kChooseSectionDialogResources[] = {{0, 0, nullptr, 0}};
+const size_t kChooseSectionDialogResourceCount = 0;
