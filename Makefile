@@ -3,7 +3,8 @@ JOBS ?= $(shell nproc)
 BUILD := build
 ASAN := build-asan
 
-.PHONY: run test bench deps build build-asan fuzz clean
+.PHONY: run test bench deps build build-asan fuzz install clean
+PREFIX ?= /usr/local
 
 deps:
 	@scripts/install-deps
@@ -22,6 +23,9 @@ run: build
 test: build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 bench: build
 	@scripts/run-benchmarks $(BUILD)
