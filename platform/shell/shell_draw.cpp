@@ -112,15 +112,3 @@ HWND ShellTopLevel(HWND hwnd) {
     while (hwnd && (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) hwnd = GetParent(hwnd);
     return hwnd;
 }
-
-namespace {
-bool CanTake(HWND self, HWND h) {
-    return h && h != self && IsWindow(h) && IsWindowVisible(h) && IsWindowEnabled(h) &&
-           !(GetWindowLongW(h, GWL_STYLE) & WS_CHILD);
-}
-}  // namespace
-
-void ShellGiveBackActivation(HWND self, HWND previous, HWND fallback) {
-    if (CanTake(self, previous)) SetActiveWindow(previous);
-    else if (CanTake(self, fallback)) SetActiveWindow(fallback);
-}

@@ -41,9 +41,6 @@ void ShellDrawCross(HDC dc, const RECT& r, COLORREF colour);
 bool ShellPointIn(const RECT& r, int x, int y);
 // The top-level window a window belongs to.
 HWND ShellTopLevel(HWND hwnd);
-// A window of the shell's own (bar, task bar, popup, tooltip) that takes a press gives
-// the activation back: to `previous` when it can take it, else to `fallback`.
-void ShellGiveBackActivation(HWND self, HWND previous, HWND fallback);
 
 // ---- Menus (menu.cpp) ----
 struct MenuItemInfo {

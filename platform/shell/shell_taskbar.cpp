@@ -54,9 +54,6 @@ LRESULT TaskBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_ERASEBKGND: return 1;
-        case WM_ACTIVATE:
-            if (LOWORD(wParam) != WA_INACTIVE) ShellGiveBackActivation(hwnd, (HWND)lParam, nullptr);
-            return 0;
         case WM_CLOSE: {
             // The orderly close picks the topmost window, which is the task bar: it
             // goes to the program's window instead.
@@ -96,8 +93,8 @@ HWND ShellCreateTaskBar() {
         wc.lpszClassName = kTaskBarClass;
         if (!RegisterClassW(&wc)) return nullptr;
     }
-    HWND h = CreateWindowExW(WS_EX_TOPMOST, kTaskBarClass, u"", WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-                             TASKBAR_HEIGHT, nullptr, nullptr, nullptr, nullptr);
+    HWND h = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kTaskBarClass, u"", WS_POPUP, 0, 0,
+                             GetSystemMetrics(SM_CXSCREEN), TASKBAR_HEIGHT, nullptr, nullptr, nullptr, nullptr);
     if (!h) return nullptr;
     T().hwnd = h;
     DumpAddHook(DumpTitle);

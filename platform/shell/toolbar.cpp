@@ -185,7 +185,7 @@ void ShowTip(Bar* b, const Button& k) {
     GetWindowRect(b->hwnd, &bar);
     int y = b->kind == kBarMenuBar ? bar.top - h - 2 : bar.bottom + 2;
     int x = std::max(0, std::min((int)p.x, GetSystemMetrics(SM_CXSCREEN) - w));
-    b->tipWindow = CreateWindowExW(WS_EX_TOPMOST, kTipClass, text.c_str(), WS_POPUP, x, y, w, h,
+    b->tipWindow = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kTipClass, text.c_str(), WS_POPUP, x, y, w, h,
                                    ShellTopLevel(b->hwnd), nullptr, nullptr, nullptr);
     if (b->tipWindow) ShowWindow(b->tipWindow, SW_SHOWNA);
 }
@@ -293,9 +293,6 @@ LRESULT BarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                     MoveWindow(hwnd, 0, sh - kShellBarHeight, width, kShellBarHeight, TRUE);
                 }
                 return 0;
-            case WM_ACTIVATE:
-                if (LOWORD(wParam) != WA_INACTIVE) ShellGiveBackActivation(hwnd, (HWND)lParam, ShellTopLevel(b->owner));
-                return 0;
             case WM_LBUTTONDOWN: OnDown(b, x, y); return 0;
             case WM_MOUSEMOVE: OnMove(b, x, y); return 0;
             case WM_LBUTTONUP: OnUp(b, x, y); return 0;
@@ -373,8 +370,8 @@ HWND ToolbarCreate(int kind, HWND owner, int x, int y, int width, int id) {
     Bars().push_back(b);
     HWND hwnd;
     if (kind == kBarMenuBar)
-        hwnd = CreateWindowExW(0, kMenuBarClass, u"", WS_POPUP, x, y, width, kShellBarHeight, owner, nullptr, nullptr,
-                               nullptr);
+        hwnd = CreateWindowExW(WS_EX_NOACTIVATE, kMenuBarClass, u"", WS_POPUP, x, y, width, kShellBarHeight, owner,
+                               nullptr, nullptr, nullptr);
     else
         hwnd = CreateWindowExW(0, kCommandBarClass, u"", WS_CHILD, x, y, width, kShellBarHeight, owner,
                                (HMENU)(uintptr_t)id, nullptr, nullptr);

@@ -222,8 +222,8 @@ UINT PopupMenuRun(HMENU menu, int x, int y, bool above, HWND owner) {
     y = std::max(0, std::min(y, sh - height));
 
     HWND top = owner ? ShellTopLevel(owner) : nullptr;
-    p.hwnd = CreateWindowExW(WS_EX_TOPMOST, kClass, u"", WS_POPUP, x, y, width, height, top, nullptr, nullptr,
-                             nullptr);
+    p.hwnd = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kClass, u"", WS_POPUP, x, y, width, height, top,
+                             nullptr, nullptr, nullptr);
     if (!p.hwnd) return 0;
     g_open = &p;
     ShowWindow(p.hwnd, SW_SHOWNA);

@@ -69,10 +69,10 @@ void InputResize(int width, int height) {
 
 void InputFocus(bool on) {
     if (on) {
-        HWND h = IsWindow(I().lastActive) ? I().lastActive : nullptr;
+        HWND h = WindowCanActivate(I().lastActive) ? I().lastActive : nullptr;
         if (!h)
             for (HWND t : WindowTopLevels())
-                if (IsWindowVisible(t) && IsWindowEnabled(t)) {
+                if (WindowCanActivate(t)) {
                     h = t;
                     break;
                 }

@@ -95,6 +95,11 @@ BOOL IsWindowVisible(HWND hwnd);  // the window and all its ancestors
 // loses the focus, the new one comes to the top and gets WM_ACTIVATE(WA_ACTIVE), whose
 // default handling gives it the focus. Keys go to the focus window, or to the active
 // window while no window has the focus.
+// A window with WS_EX_NOACTIVATE is never activated (SetActiveWindow returns null and
+// changes nothing; a press on it leaves the activation where it is). Activation never
+// recurses: asked again for a window whose activation is being sent, SetActiveWindow
+// only records it as active, without messages.
+constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
 HWND GetActiveWindow();
 HWND SetActiveWindow(HWND hwnd);
 HWND GetForegroundWindow();

@@ -83,6 +83,8 @@ void WindowForgetForDestroy(HWND hwnd);
 // Activates the best remaining window after `gone` was hidden or destroyed.
 void WindowActivateNext(HWND gone);
 void WindowFocusReset();
+// Visible, enabled, not being destroyed, top-level and without WS_EX_NOACTIVATE.
+bool WindowCanActivate(HWND hwnd);
 
 // ---- Painting (paint.cpp) ----
 // Adds a rectangle (client coordinates of w; null = all) to w's update region and to
