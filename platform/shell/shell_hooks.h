@@ -1,6 +1,5 @@
 // The calls the window manager makes into the shell: the shell draws and handles the
-// non-client scroll bar, keeps the task bar's title up to date, and cancels its modal
-// menus and boxes on the orderly close.
+// non-client scroll bar and keeps the task bar's title up to date.
 #pragma once
 
 #include "platform/win_types.h"
@@ -14,7 +13,3 @@ void ShellPaintNonClient(HWND hwnd);
 // Called when the active (foreground) window changed or a top-level window's title
 // changed: the task bar redraws.
 void ShellActiveChanged();
-// Cancels open popup menus and message boxes (each ends as by Escape); true when
-// something was open. The shell's close hook calls it; a close hook installed later
-// in its place (the dialog manager's) should call it first.
-bool ShellCancelModes();

@@ -7,7 +7,7 @@
 
 // ---- Start (shell_taskbar.cpp) ----
 // Registers the shell's window classes (again after PlatformShutdown forgot them),
-// creates the task bar, installs the close hook, the dump hook and, when a script or
+// creates the task bar, installs the dump hook and, when a script or
 // a window backend runs, the modal message box. Every shell entry point calls it.
 void ShellInit();
 // The task bar shows the current foreground window's title.
@@ -62,9 +62,6 @@ HMENU MenuFromTemplate(const void* data, DWORD size);
 // screen; the chosen command, or 0 when dismissed. `owner` is disabled for nothing:
 // the popup takes the mouse and keys while it is open.
 UINT PopupMenuRun(HMENU menu, int x, int y, bool above, HWND owner);
-// Cancels an open popup; true when one was open.
-bool PopupMenuCancel();
-bool PopupMenuOpen();
 
 // ---- Bars (toolbar.cpp) ----
 enum : int { kBarMenuBar = 0, kBarCommandBar = 1 };
@@ -90,4 +87,3 @@ void ScrollBarDraw(HWND hwnd);
 
 // ---- Message boxes (msgbox_modal.cpp) ----
 int MessageBoxModal(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
-bool MessageBoxModalCancel();

@@ -1,5 +1,5 @@
 // The shell's start and its task bar: a dark band across the top of the screen with
-// the foreground window's title; the close hook that cancels open menus and boxes.
+// the foreground window's title.
 #include <string>
 
 #include "platform/backend/backend.h"
@@ -81,8 +81,6 @@ void DumpTitle(HWND hwnd, DumpOut* out) {
     DumpPart(out, "title", title.c_str(), nullptr, nullptr);
 }
 
-bool ShellCloseHook() { return ShellCancelModes(); }
-
 }  // namespace
 
 HWND ShellCreateTaskBar() {
@@ -106,7 +104,6 @@ void ShellInit() {
     static bool once;
     if (!once) {
         once = true;
-        InputSetCloseHook(ShellCloseHook);
         // The drawn box needs a loop that gets input: a script or a desktop window.
         // Unit tests keep the stand-in with its queued answers.
         const PlatformOptions* o = PlatformGetOptions();
@@ -120,9 +117,3 @@ void ShellTaskBarRefresh() {
 }
 
 void ShellActiveChanged() { ShellTaskBarRefresh(); }
-
-bool ShellCancelModes() {
-    bool menu = PopupMenuCancel();
-    bool box = MessageBoxModalCancel();
-    return menu || box;
-}

@@ -10,6 +10,7 @@
 #include "platform/window/dump.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/message.h"
+#include "platform/window/modal_loop.h"
 #include "platform/window/msgbox.h"
 #include "platform/shell/shell_internal.h"
 #include "platform/window/window.h"
@@ -48,8 +49,7 @@ struct Box {
     int def;       // index of the default button
     int pressed;   // index held down, -1 none
     RECT textRect;
-    bool done;
-    int result;
+    ModalLoop loop;
 };
 std::vector<Box*>& Open() {
     static std::vector<Box*> open;
@@ -93,13 +93,7 @@ int CloseAnswer(const Box& b) {
     return e ? e : b.buttons.back().id;
 }
 
-// From outside the box's loop (the close hook) a null message wakes the loop.
-void Finish(Box* b, int result, bool wake = false) {
-    if (b->done) return;
-    b->done = true;
-    b->result = result;
-    if (wake) PostMessageW(nullptr, WM_NULL, 0, 0);
-}
+void Finish(Box* b, int result) { ModalLoopEnd(&b->loop, result); }
 
 void Circle(HDC dc, int cx, int cy, int radius, COLORREF colour) {
     for (int dy = -radius; dy < radius; ++dy) {
@@ -245,17 +239,16 @@ SIZE Layout(Box* b) {
     return SIZE{width, y + kButtonHeight + kMargin - 2};
 }
 
-}  // namespace
-
-bool MessageBoxModalCancel() {
-    bool any = false;
-    for (Box* b : Open())
-        if (!b->done) {
-            Finish(b, CloseAnswer(*b), true);
-            any = true;
-        }
-    return any;
+// The box is modal: every key is its own.
+bool BoxFilter(ModalLoop* loop, MSG* m) {
+    if (m->message == WM_KEYDOWN) {
+        OnKey((Box*)loop->data, (int)m->wParam);
+        return true;
+    }
+    return m->message == WM_KEYUP || m->message == WM_CHAR;
 }
+
+}  // namespace
 
 int MessageBoxModal(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     ShellInit();
@@ -266,7 +259,7 @@ int MessageBoxModal(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
         RegisterClassW(&wc);
     }
     DumpAddHook(DumpBox);
-    Box box{nullptr, text ? std::u16string(text) : std::u16string(), type, {}, 0, -1, {}, false, 0};
+    Box box{nullptr, text ? std::u16string(text) : std::u16string(), type, {}, 0, -1, {}, {}};
     Buttons(type, &box.buttons);
     UINT def = (type & MB_DEFMASK) >> 8;
     box.def = def < box.buttons.size() ? (int)def : 0;
@@ -276,6 +269,9 @@ int MessageBoxModal(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     int x = work.left + (work.right - work.left - size.cx) / 2, y = work.top + (work.bottom - work.top - size.cy) / 2;
 
     HWND top = owner && IsWindow(owner) ? ShellTopLevel(owner) : nullptr;
+    // The orderly close, a WM_QUIT or the owner going away end the box with the answer
+    // that changes least.
+    box.loop = ModalLoop{nullptr, top, true, MSGF_DIALOGBOX, BoxFilter, nullptr, CloseAnswer(box), &box, false, 0};
     Open().push_back(&box);
     box.hwnd = CreateWindowExW(0, kClass, caption ? caption : u"", WS_POPUP, x, y, size.cx, size.cy, top, nullptr,
                                nullptr, nullptr);
@@ -285,35 +281,11 @@ int MessageBoxModal(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     }
     ShowWindow(box.hwnd, SW_SHOW);
     SetFocus(box.hwnd);
-    bool reenable = top && !EnableWindow(top, FALSE);
     ShellTaskBarRefresh();
-
-    while (!box.done && IsWindow(box.hwnd)) {
-        MSG m;
-        if (top && !PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE)) {
-            SendMessageW(top, WM_ENTERIDLE, MSGF_DIALOGBOX, (LPARAM)box.hwnd);
-            if (box.done) break;
-        }
-        BOOL got = GetMessageW(&m, nullptr, 0, 0);
-        if (got <= 0) {
-            PostQuitMessage(got == 0 ? (int)m.wParam : 1);
-            Finish(&box, CloseAnswer(box));
-            break;
-        }
-        // The box is modal: every key is its own.
-        if (m.message == WM_KEYDOWN) {
-            OnKey(&box, (int)m.wParam);
-            continue;
-        }
-        if (m.message == WM_KEYUP || m.message == WM_CHAR) continue;
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
-    }
-    if (!box.done) box.result = CloseAnswer(box);  // the box went away with its owner
+    box.loop.window = box.hwnd;
+    int result = (int)ModalLoopRun(&box.loop);
     Open().erase(std::find(Open().begin(), Open().end(), &box));
-    // The owner first, so the activation goes back to it.
-    if (reenable && IsWindow(top)) EnableWindow(top, TRUE);
     if (IsWindow(box.hwnd)) DestroyWindow(box.hwnd);
     ShellTaskBarRefresh();
-    return box.result;
+    return result;
 }

@@ -10,6 +10,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/window/menu.h"
 #include "platform/window/message.h"
+#include "platform/window/modal_loop.h"
 #include "platform/shell/shell_internal.h"
 #include "platform/window/window.h"
 
@@ -25,8 +26,7 @@ struct Popup {
     std::vector<RECT> rects;  // client coordinates, one an item
     int hot;
     bool armed;  // a press or a move inside: a release on an item chooses it
-    bool done;
-    UINT result;
+    ModalLoop loop;
 };
 Popup* g_open;
 
@@ -53,12 +53,7 @@ void SetHot(Popup* p, int hot) {
     InvalidateRect(p->hwnd, nullptr, FALSE);
 }
 
-// From outside the popup's loop (the close hook) a null message wakes the loop.
-void Finish(Popup* p, UINT result, bool wake = false) {
-    p->done = true;
-    p->result = result;
-    if (wake) PostMessageW(nullptr, WM_NULL, 0, 0);
-}
+void Finish(Popup* p, UINT result) { ModalLoopEnd(&p->loop, (INT_PTR)result); }
 
 void Choose(Popup* p, int index) {
     MenuItemInfo item;
@@ -148,7 +143,7 @@ LRESULT PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_CAPTURECHANGED:
-            if (p && !p->done) Finish(p, 0);
+            if (p) Finish(p, 0);
             return 0;
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -184,15 +179,28 @@ void DumpItems(HWND hwnd, DumpOut* out) {
     }
 }
 
-}  // namespace
-
-bool PopupMenuOpen() { return g_open != nullptr; }
-
-bool PopupMenuCancel() {
-    if (!g_open || g_open->done) return false;
-    Finish(g_open, 0, true);
+// Keys steer the popup whichever window they were meant for; mouse messages reach it
+// alone (it holds the capture), and losing the capture dismisses it.
+bool PopupFilter(ModalLoop* loop, MSG* m) {
+    Popup* p = (Popup*)loop->data;
+    if (m->message == WM_KEYDOWN) {
+        switch ((int)m->wParam) {
+            case VK_UP: Step(p, -1); break;
+            case VK_DOWN: Step(p, +1); break;
+            case VK_RETURN: Choose(p, p->hot); break;
+            case VK_ESCAPE: Finish(p, 0); break;
+        }
+        return true;
+    }
+    if (m->message == WM_KEYUP || m->message == WM_CHAR) return true;
+    if (m->message >= WM_MOUSEMOVE && m->message <= WM_LBUTTONDBLCLK && m->hwnd != p->hwnd) return true;
+    TranslateMessage(m);
+    DispatchMessageW(m);
+    if (GetCapture() != p->hwnd) Finish(p, 0);
     return true;
 }
+
+}  // namespace
 
 UINT PopupMenuRun(HMENU menu, int x, int y, bool above, HWND owner) {
     ShellInit();
@@ -202,7 +210,7 @@ UINT PopupMenuRun(HMENU menu, int x, int y, bool above, HWND owner) {
 
     // Layout: the widest label and the widest shortcut text make the width.
     int labelWidth = 0, shortcutWidth = 0, height = 2;
-    Popup p{nullptr, menu, owner, {}, -1, false, false, 0};
+    Popup p{nullptr, menu, owner, {}, -1, false, {}};
     for (int i = 0; i < count; ++i) {
         MenuItemInfo item;
         MenuGetItem(menu, i, &item);
@@ -229,39 +237,13 @@ UINT PopupMenuRun(HMENU menu, int x, int y, bool above, HWND owner) {
     ShowWindow(p.hwnd, SW_SHOWNA);
     UpdateWindow(p.hwnd);
     SetCapture(p.hwnd);
-
-    while (!p.done && IsWindow(p.hwnd)) {
-        MSG m;
-        if (owner && !PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE)) {
-            SendMessageW(owner, WM_ENTERIDLE, MSGF_MENU, (LPARAM)p.hwnd);
-            if (p.done) break;
-        }
-        BOOL got = GetMessageW(&m, nullptr, 0, 0);
-        if (got <= 0) {
-            // The outer loop ends too.
-            PostQuitMessage(got == 0 ? (int)m.wParam : 1);
-            Finish(&p, 0);
-            break;
-        }
-        if (m.message == WM_KEYDOWN) {
-            switch ((int)m.wParam) {
-                case VK_UP: Step(&p, -1); break;
-                case VK_DOWN: Step(&p, +1); break;
-                case VK_RETURN: Choose(&p, p.hot); break;
-                case VK_ESCAPE: Finish(&p, 0); break;
-            }
-            continue;
-        }
-        if (m.message == WM_KEYUP || m.message == WM_CHAR) continue;
-        if (m.message >= WM_MOUSEMOVE && m.message <= WM_LBUTTONDBLCLK && m.hwnd != p.hwnd) continue;
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
-        if (!p.done && GetCapture() != p.hwnd) Finish(&p, 0);
-    }
+    // The owner stays enabled: the popup takes the mouse and keys while it is open.
+    p.loop = ModalLoop{p.hwnd, top, false, MSGF_MENU, PopupFilter, nullptr, 0, &p, false, 0};
+    UINT result = (UINT)ModalLoopRun(&p.loop);
     g_open = nullptr;
     if (GetCapture() == p.hwnd) ReleaseCapture();
     if (IsWindow(p.hwnd)) DestroyWindow(p.hwnd);
-    return p.result;
+    return result;
 }
 
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, void*) {

@@ -5,6 +5,7 @@
 #include "platform/backend/backend.h"
 #include "platform/shell/shell_hooks.h"
 #include "platform/window/message.h"
+#include "platform/window/modal_loop.h"
 #include "platform/window/window.h"
 #include "platform/window/window_internal.h"
 
@@ -12,6 +13,7 @@ namespace {
 struct InputState {
     CloseHook closeHook;
     HWND lastActive;  // restored by focus on
+    bool closing;     // an orderly close is unwinding the modal loops
 };
 InputState& I() {
     static InputState s;
@@ -85,8 +87,14 @@ void InputFocus(bool on) {
 
 void InputSetCloseHook(CloseHook hook) { I().closeHook = hook; }
 
-void InputClose() {
-    if (I().closeHook && I().closeHook()) return;
+bool InputCloseStep() {
+    // Open modal loops first, innermost first; each idle turn goes one step further.
+    switch (ModalLoopCancelInnermost()) {
+        case 1: I().closing = true; return true;
+        case 2: I().closing = true; return false;
+    }
+    I().closing = false;
+    if (I().closeHook && I().closeHook()) return true;
     // The program's window: unowned and visible; the shell's always-on-top bars are
     // passed over while there is anything else.
     HWND fallback = nullptr;
@@ -95,13 +103,23 @@ void InputClose() {
         if (w->owner || !(w->style & WS_VISIBLE) || w->destroying) continue;
         if (!(w->exStyle & WS_EX_TOPMOST)) {
             PostMessageW(h, WM_CLOSE, 0, 0);
-            return;
+            return true;
         }
         if (!fallback) fallback = h;
     }
     if (!fallback && !WindowTopLevels().empty()) fallback = WindowTopLevels().front();
     if (fallback) PostMessageW(fallback, WM_CLOSE, 0, 0);
     else PostQuitMessage(0);
+    return true;
+}
+
+void InputClose() { InputCloseStep(); }
+
+bool InputClosePending() { return I().closing; }
+
+void InputReset() {
+    I().lastActive = nullptr;
+    I().closing = false;
 }
 
 void InputRequestCloseFromSignal() { g_signalClose = 1; }

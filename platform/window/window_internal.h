@@ -86,6 +86,15 @@ void WindowFocusReset();
 // Visible, enabled, not being destroyed, top-level and without WS_EX_NOACTIVATE.
 bool WindowCanActivate(HWND hwnd);
 
+// ---- Input (screen_input.cpp) ----
+// One step of the orderly close (InputClose): cancels the innermost open modal loop,
+// or, with none open, calls the close hook or closes the program's window. False when
+// it had to wait for ended loops to return.
+bool InputCloseStep();
+// A close is under way: the idle turn of the queue takes its next step.
+bool InputClosePending();
+void InputReset();
+
 // ---- Painting (paint.cpp) ----
 // Adds a rectangle (client coordinates of w; null = all) to w's update region and to
 // the visible children it covers.

@@ -234,6 +234,7 @@ void WindowManagerReset() {
     MessageQueueReset();
     WindowClassesReset();
     WindowFocusReset();
+    InputReset();
 }
 
 // ---- Creation and destruction ----
