@@ -9,7 +9,6 @@
 #include "platform/window/msgbox.h"
 #include "platform/platform.h"
 #include "platform/shell/shell.h"
-#include "platform/shell/shell_hooks.h"
 #include "platform/shell/shell_internal.h"
 #include "platform/window/window.h"
 
@@ -44,11 +43,11 @@ LRESULT TaskBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (dc) {
                 RECT rc;
                 GetClientRect(hwnd, &rc);
-                ShellFill(dc, rc, kShellTaskBar);
+                UiFill(dc, rc, kUiTaskBar);
                 T().drawn = CurrentTitle();
                 RECT text{8, 0, rc.right - 8, rc.bottom};
-                ShellText(dc, T().drawn.c_str(), (int)T().drawn.size(), text,
-                          DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, kShellLight, true);
+                UiText(dc, T().drawn.c_str(), (int)T().drawn.size(), text,
+                          DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, kUiLight, true);
             }
             EndPaint(hwnd, &ps);
             return 0;
@@ -96,24 +95,15 @@ HWND ShellCreateTaskBar() {
     if (!h) return nullptr;
     T().hwnd = h;
     DumpAddHook(DumpTitle);
+    WindowSetForegroundListener(ShellTaskBarRefresh);
     ShowWindow(h, SW_SHOWNA);
     return h;
 }
 
-void ShellInit() {
-    static bool once;
-    if (!once) {
-        once = true;
-        // The drawn box needs a loop that gets input: a script or a desktop window.
-        // Unit tests keep the stand-in with its queued answers.
-        const PlatformOptions* o = PlatformGetOptions();
-        if (BackendCurrent() != &kHeadlessBackend || (o && o->script[0])) MessageBoxSetHandler(MessageBoxModal);
-    }
-    ShellCreateTaskBar();
-}
+void ShellInit() { ShellCreateTaskBar(); }
 
 void ShellTaskBarRefresh() {
     if (IsWindow(T().hwnd) && CurrentTitle() != T().drawn) InvalidateRect(T().hwnd, nullptr, FALSE);
 }
 
-void ShellActiveChanged() { ShellTaskBarRefresh(); }
+

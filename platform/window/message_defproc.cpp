@@ -1,7 +1,6 @@
 // The default window procedure.
 #include "platform/gdi/gdi.h"
 #include "platform/window/message.h"
-#include "platform/shell/shell_hooks.h"
 #include "platform/window/window.h"
 #include "platform/window/window_internal.h"
 
@@ -44,7 +43,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             w->text = WStr((LPCWSTR)lParam);
             if (!w->parent) {
                 ScreenMarkDirty();
-                ShellActiveChanged();  // the task bar shows the foreground window's title
+                WindowForegroundChanged();
             }
             return TRUE;
         case WM_GETTEXT: {

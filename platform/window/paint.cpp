@@ -4,7 +4,6 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/window/message.h"
-#include "platform/shell/shell_hooks.h"
 #include "platform/gdi/surface.h"
 #include "platform/window/window.h"
 #include "platform/window/window_internal.h"
@@ -109,7 +108,7 @@ void PaintNonClient(WindowRec* w) {
         FillSurfaceRect(s, RECT{whole.right - edge - sb, whole.top + edge, whole.right - edge, whole.bottom - edge},
                         clip, 0xC0C0C0);
     }
-    ShellPaintNonClient(w->handle);
+    ScrollBarDraw(w->handle);
 }
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {

@@ -11,7 +11,8 @@
 #include "platform/window/menu.h"
 #include "platform/window/message.h"
 #include "platform/window/modal_loop.h"
-#include "platform/shell/shell_internal.h"
+#include "platform/window/look.h"
+#include "platform/window/menu_internal.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -43,7 +44,7 @@ bool Selectable(HMENU menu, int i) {
 
 int ItemAt(const Popup& p, int x, int y) {
     for (size_t i = 0; i < p.rects.size(); ++i)
-        if (ShellPointIn(p.rects[i], x, y)) return Selectable(p.menu, (int)i) ? (int)i : -1;
+        if (UiPointIn(p.rects[i], x, y)) return Selectable(p.menu, (int)i) ? (int)i : -1;
     return -1;
 }
 
@@ -76,26 +77,26 @@ void Step(Popup* p, int dir) {
 void Paint(Popup* p, HDC dc) {
     RECT rc;
     GetClientRect(p->hwnd, &rc);
-    ShellFill(dc, rc, kShellLight);
-    ShellFrame(dc, rc, kShellBlack);
+    UiFill(dc, rc, kUiLight);
+    UiFrame(dc, rc, kUiBlack);
     for (size_t i = 0; i < p->rects.size(); ++i) {
         MenuItemInfo item;
         if (!MenuGetItem(p->menu, (int)i, &item)) break;
         RECT r = p->rects[i];
         if (item.flags & MF_SEPARATOR) {
             int y = (r.top + r.bottom) / 2;
-            ShellFill(dc, RECT{r.left + 2, y, r.right - 2, y + 1}, kShellDark);
+            UiFill(dc, RECT{r.left + 2, y, r.right - 2, y + 1}, kUiDark);
             continue;
         }
         bool hot = (int)i == p->hot;
-        COLORREF fg = (item.flags & MF_GRAYED) ? kShellDark : hot ? kShellLight : kShellBlack;
-        if (hot) ShellFill(dc, r, kShellSelect);
-        if (item.flags & MF_CHECKED) ShellDrawCheck(dc, RECT{r.left, r.top, r.left + kCheckColumn, r.bottom}, fg);
+        COLORREF fg = (item.flags & MF_GRAYED) ? kUiDark : hot ? kUiLight : kUiBlack;
+        if (hot) UiFill(dc, r, kUiSelect);
+        if (item.flags & MF_CHECKED) UiDrawCheck(dc, RECT{r.left, r.top, r.left + kCheckColumn, r.bottom}, fg);
         int label = LabelLength(item);
         RECT text{r.left + kCheckColumn, r.top, r.right - kRightPad, r.bottom};
-        ShellText(dc, item.text, label, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE, fg);
+        UiText(dc, item.text, label, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE, fg);
         if (label < item.length)
-            ShellText(dc, item.text + label + 1, item.length - label - 1, text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE,
+            UiText(dc, item.text + label + 1, item.length - label - 1, text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE,
                       fg);
     }
 }
@@ -117,7 +118,7 @@ LRESULT PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             {
                 RECT rc;
                 GetClientRect(hwnd, &rc);
-                if (!ShellPointIn(rc, x, y)) {
+                if (!UiPointIn(rc, x, y)) {
                     Finish(p, 0);
                     return 0;
                 }
@@ -129,7 +130,7 @@ LRESULT PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (p) {
                 RECT rc;
                 GetClientRect(hwnd, &rc);
-                if (ShellPointIn(rc, x, y)) {
+                if (UiPointIn(rc, x, y)) {
                     p->armed = true;
                     SetHot(p, ItemAt(*p, x, y));
                 }
@@ -203,7 +204,6 @@ bool PopupFilter(ModalLoop* loop, MSG* m) {
 }  // namespace
 
 UINT PopupMenuRun(HMENU menu, int x, int y, bool above, HWND owner) {
-    ShellInit();
     int count = GetMenuItemCount(menu);
     if (count <= 0 || g_open || !RegisterPopupClass()) return 0;
     DumpAddHook(DumpItems);
@@ -215,9 +215,9 @@ UINT PopupMenuRun(HMENU menu, int x, int y, bool above, HWND owner) {
         MenuItemInfo item;
         MenuGetItem(menu, i, &item);
         int label = LabelLength(item);
-        labelWidth = std::max(labelWidth, ShellTextWidth(item.text, label));
+        labelWidth = std::max(labelWidth, UiTextWidth(item.text, label));
         if (label < item.length)
-            shortcutWidth = std::max(shortcutWidth, ShellTextWidth(item.text + label + 1, item.length - label - 1));
+            shortcutWidth = std::max(shortcutWidth, UiTextWidth(item.text + label + 1, item.length - label - 1));
         int h = (item.flags & MF_SEPARATOR) ? kSeparatorHeight : kItemHeight;
         p.rects.push_back(RECT{1, height - 1, 0, height - 1 + h});
         height += h;
@@ -229,7 +229,7 @@ UINT PopupMenuRun(HMENU menu, int x, int y, bool above, HWND owner) {
     x = std::max(0, std::min(x, sw - width));
     y = std::max(0, std::min(y, sh - height));
 
-    HWND top = owner ? ShellTopLevel(owner) : nullptr;
+    HWND top = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
     p.hwnd = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kClass, u"", WS_POPUP, x, y, width, height, top,
                              nullptr, nullptr, nullptr);
     if (!p.hwnd) return 0;

@@ -3,7 +3,6 @@
 #include <csignal>
 
 #include "platform/backend/backend.h"
-#include "platform/shell/shell_hooks.h"
 #include "platform/window/message.h"
 #include "platform/window/modal_loop.h"
 #include "platform/window/window.h"
@@ -29,8 +28,8 @@ HWND KeyTarget() {
 }  // namespace
 
 void InputMouse(UINT message, int x, int y) {
-    // The shell's parts (scroll bars, a thumb drag) see the mouse first.
-    if (ShellInputMouse(message, x, y)) return;
+    // The scroll bars (a press on one, a thumb drag) see the mouse first.
+    if (ScrollBarInputMouse(message, x, y)) return;
     POINT screen{x, y};
     HWND target = GetCapture();
     if (!target) {

@@ -10,8 +10,8 @@
 #include "platform/window/dump.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/message.h"
-#include "platform/shell/shell_hooks.h"
-#include "platform/shell/shell_internal.h"
+#include "platform/window/look.h"
+#include "platform/window/window_internal.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -91,19 +91,19 @@ void Draw(HWND hwnd, const Info& i, int pos) {
     if (!dc) return;
     int x = sr.left - wr.left, y = sr.top - wr.top, w = sr.right - sr.left, h = sr.bottom - sr.top;
     Geometry g = Measure(i, h, pos);
-    ShellFill(dc, RECT{x, y, x + w, y + h}, 0xE0E0E0);
+    UiFill(dc, RECT{x, y, x + w, y + h}, 0xE0E0E0);
     RECT up{x, y, x + w, y + g.trackTop}, down{x, y + g.trackTop + g.trackLen, x + w, y + h};
     bool live = g.thumb;
     for (const RECT* r : {&up, &down}) {
-        ShellFill(dc, *r, kShellGrey);
-        ShellEdge(dc, *r, false);
+        UiFill(dc, *r, kUiGrey);
+        UiEdge(dc, *r, false);
     }
-    ShellDrawArrow(dc, up, true, live ? kShellBlack : kShellDark);
-    ShellDrawArrow(dc, down, false, live ? kShellBlack : kShellDark);
+    UiDrawArrow(dc, up, true, live ? kUiBlack : kUiDark);
+    UiDrawArrow(dc, down, false, live ? kUiBlack : kUiDark);
     if (g.thumb) {
         RECT t{x, y + g.thumbTop, x + w, y + g.thumbTop + g.thumbLen};
-        ShellFill(dc, t, kShellGrey);
-        ShellEdge(dc, t, false);
+        UiFill(dc, t, kUiGrey);
+        UiEdge(dc, t, false);
     }
     ReleaseDC(hwnd, dc);
 }
@@ -169,9 +169,7 @@ BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) {
     return TRUE;
 }
 
-void ShellPaintNonClient(HWND hwnd) { ScrollBarDraw(hwnd); }
-
-bool ShellInputMouse(UINT message, int x, int y) {
+bool ScrollBarInputMouse(UINT message, int x, int y) {
     if (g_drag.active) {
         if (!IsWindow(g_drag.hwnd)) {
             g_drag.active = false;
@@ -201,8 +199,8 @@ bool ShellInputMouse(UINT message, int x, int y) {
     if (message != WM_LBUTTONDOWN || GetCapture()) return false;
     HWND hwnd = WindowFromPoint(POINT{x, y});
     RECT r;
-    if (!hwnd || !ScrollBarRect(hwnd, &r) || !ShellPointIn(r, x, y)) return false;
-    HWND top = ShellTopLevel(hwnd);
+    if (!hwnd || !ScrollBarRect(hwnd, &r) || !UiPointIn(r, x, y)) return false;
+    HWND top = GetAncestor(hwnd, GA_ROOT);
     // Presses on a disabled window are dropped, as the window manager drops them.
     if (!IsWindowEnabled(hwnd) || !IsWindowEnabled(top)) return true;
     if (GetActiveWindow() != top) SetActiveWindow(top);

@@ -45,6 +45,11 @@ HWND GetParent(HWND hwnd);
 // GW_HWNDFIRST/LAST/NEXT/PREV (siblings in z-order), GW_OWNER, GW_CHILD (topmost child).
 HWND GetWindow(HWND hwnd, UINT cmd);
 BOOL IsChild(HWND parent, HWND hwnd);
+// GA_PARENT: the parent (null for a top-level window); GA_ROOT: the top-level window
+// a window belongs to (itself when top-level); GA_ROOTOWNER: that window's first
+// unowned owner. Null for an invalid handle.
+enum : UINT { GA_PARENT = 1, GA_ROOT = 2, GA_ROOTOWNER = 3 };
+HWND GetAncestor(HWND hwnd, UINT flags);
 // Top-level windows only, topmost first. A null class or title matches any; an empty
 // title matches only an empty title.
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
@@ -151,3 +156,10 @@ BOOL SystemParametersInfoW(UINT action, UINT uiParam, void* pvParam, UINT winIni
 // Height of the task bar band at the top of the screen that the work area leaves out.
 enum : int { TASKBAR_HEIGHT = 26 };
 DWORD GetTickCount();
+
+// ---- Layer additions ------------------------------------------------------------------
+// Called after the active window changed or a top-level window's title changed, so
+// that what shows the foreground window's title (the shell's task bar) can follow.
+// One listener; null removes it.
+typedef void (*ForegroundListener)();
+void WindowSetForegroundListener(ForegroundListener listener);

@@ -4,11 +4,16 @@
 
 #include "platform/instance/instance.h"
 #include "platform/window/message.h"
-#include "platform/shell/shell_hooks.h"
 #include "platform/window/window.h"
 #include "platform/window/window_internal.h"
 
 namespace {
+ForegroundListener g_foregroundListener;
+
+void ForegroundChanged() {
+    if (g_foregroundListener) g_foregroundListener();
+}
+
 struct FocusState {
     HWND active;
     HWND focus;
@@ -44,7 +49,7 @@ bool Activatable(const WindowRec* w) {
 HWND ActivateQuietly(HWND top, HWND old) {
     if (F().focus && !Within(F().focus, top)) KillFocus(nullptr);
     F().active = top;
-    ShellActiveChanged();
+    ForegroundChanged();
     if (top) WindowBringToTop(top);
     return old;
 }
@@ -80,7 +85,7 @@ HWND SetActiveWindow(HWND hwnd) {
         if (Within(F().focus, old)) KillFocus(nullptr);
     }
     F().active = top;
-    ShellActiveChanged();
+    ForegroundChanged();
     if (top && WindowLookup(top)) {
         WindowBringToTop(top);
         SendMessageW(top, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), (LPARAM)old);
@@ -179,7 +184,7 @@ void WindowActivateNext(HWND gone) {
     }
     if (Within(F().focus, gone)) KillFocus(nullptr);
     F().active = nullptr;
-    ShellActiveChanged();
+    ForegroundChanged();
     WindowRec* w = WindowLookup(gone);
     WindowRec* owner = w ? WindowLookup(w->owner) : nullptr;
     HWND next = Activatable(owner) ? owner->handle : nullptr;
@@ -195,3 +200,7 @@ void WindowActivateNext(HWND gone) {
 }
 
 void WindowFocusReset() { F() = FocusState{}; }
+
+void WindowSetForegroundListener(ForegroundListener listener) { g_foregroundListener = listener; }
+
+void WindowForegroundChanged() { ForegroundChanged(); }

@@ -85,6 +85,8 @@ void WindowActivateNext(HWND gone);
 void WindowFocusReset();
 // Visible, enabled, not being destroyed, top-level and without WS_EX_NOACTIVATE.
 bool WindowCanActivate(HWND hwnd);
+// Tells the foreground listener (a top-level window's title changed).
+void WindowForegroundChanged();
 
 // ---- Input (screen_input.cpp) ----
 // One step of the orderly close (InputClose): cancels the innermost open modal loop,
@@ -103,6 +105,14 @@ void PaintInvalidate(WindowRec* w, const RECT* rect, bool erase);
 HWND PaintNextWindow(HWND filter);
 // Fills the non-client strips (the reserved scroll-bar place) straight into the surface.
 void PaintNonClient(WindowRec* w);
+
+// ---- Scroll bars (scrollbar.cpp) ----
+// The scroll bar of a WS_VSCROLL window in screen coordinates; false without one.
+bool ScrollBarRect(HWND hwnd, RECT* out);
+void ScrollBarDraw(HWND hwnd);
+// Called first by InputMouse with every mouse message (screen pixels): true when a
+// press on a scroll bar or a thumb drag took it.
+bool ScrollBarInputMouse(UINT message, int x, int y);
 
 // ---- Screen (screen.cpp) ----
 void ScreenSetSize(int width, int height);

@@ -4,7 +4,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/window/scrollbar.h"
-#include "platform/shell/shell_hooks.h"
+#include "platform/window/window_internal.h"
 #include "shell_test_fixture.h"
 
 namespace {
@@ -26,9 +26,9 @@ protected:
     }
     std::vector<Received> Press(int y, int releaseY = -1) {
         Owner().got.clear();
-        ShellInputMouse(WM_LBUTTONDOWN, 193, y);
-        if (releaseY >= 0) ShellInputMouse(WM_MOUSEMOVE, 193, releaseY);
-        ShellInputMouse(WM_LBUTTONUP, 193, releaseY >= 0 ? releaseY : y);
+        ScrollBarInputMouse(WM_LBUTTONDOWN, 193, y);
+        if (releaseY >= 0) ScrollBarInputMouse(WM_MOUSEMOVE, 193, releaseY);
+        ScrollBarInputMouse(WM_LBUTTONUP, 193, releaseY >= 0 ? releaseY : y);
         Drain();
         return Owner().got;
     }
@@ -57,7 +57,7 @@ TEST_F(ScrollBar, PressesBecomeRequests) {
         EXPECT_EQ(Press(c.y), c.expected) << c.pos << " at " << c.y;
     }
     // Left of the bar is the client area: not the scroll bar's.
-    EXPECT_FALSE(ShellInputMouse(WM_LBUTTONDOWN, 150, 100));
+    EXPECT_FALSE(ScrollBarInputMouse(WM_LBUTTONDOWN, 150, 100));
 }
 
 TEST_F(ScrollBar, DraggingTheThumbTracksThenSetsThePosition) {
@@ -68,13 +68,13 @@ TEST_F(ScrollBar, DraggingTheThumbTracksThenSetsThePosition) {
     EXPECT_EQ(Press(thumb, 600), expected);
     // Half-way down the room the thumb has (274 - 13 = 261): about position 50.
     Owner().got.clear();
-    ShellInputMouse(WM_LBUTTONDOWN, 193, thumb);
-    ShellInputMouse(WM_MOUSEMOVE, 193, thumb + 130);
+    ScrollBarInputMouse(WM_LBUTTONDOWN, 193, thumb);
+    ScrollBarInputMouse(WM_MOUSEMOVE, 193, thumb + 130);
     SCROLLINFO si{sizeof si, SIF_TRACKPOS | SIF_POS, 0, 0, 0, 0, 0};
     GetScrollInfo(hwnd, SB_VERT, &si);
     EXPECT_EQ(si.nTrackPos, 50);
     EXPECT_EQ(si.nPos, 0);  // the window sets the position itself
-    ShellInputMouse(WM_LBUTTONUP, 193, thumb + 130);
+    ScrollBarInputMouse(WM_LBUTTONUP, 193, thumb + 130);
     Drain();
     expected = {Vs(SB_THUMBTRACK, 50), Vs(SB_THUMBPOSITION, 50), Vs(SB_ENDSCROLL)};
     EXPECT_EQ(Owner().got, expected);

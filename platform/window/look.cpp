@@ -1,32 +1,33 @@
-// The shell's look: grey faces with one-pixel light and dark edges, its font, and the
-// small glyphs (check mark, arrows, cross) drawn with lines.
+// The handheld look: grey faces with one-pixel light and dark edges, the interface
+// font, and the small glyphs (check mark, arrows, cross) drawn with lines.
+#include "platform/window/look.h"
+
 #include "platform/gdi/gdi.h"
-#include "platform/shell/shell_internal.h"
 #include "platform/window/window.h"
 
-void ShellFill(HDC dc, const RECT& r, COLORREF colour) {
+void UiFill(HDC dc, const RECT& r, COLORREF colour) {
     HBRUSH b = CreateSolidBrush(colour);
     if (!b) return;
     FillRect(dc, &r, b);
     DeleteObject(b);
 }
 
-void ShellFrame(HDC dc, const RECT& r, COLORREF colour) {
-    ShellFill(dc, RECT{r.left, r.top, r.right, r.top + 1}, colour);
-    ShellFill(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, colour);
-    ShellFill(dc, RECT{r.left, r.top, r.left + 1, r.bottom}, colour);
-    ShellFill(dc, RECT{r.right - 1, r.top, r.right, r.bottom}, colour);
+void UiFrame(HDC dc, const RECT& r, COLORREF colour) {
+    UiFill(dc, RECT{r.left, r.top, r.right, r.top + 1}, colour);
+    UiFill(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, colour);
+    UiFill(dc, RECT{r.left, r.top, r.left + 1, r.bottom}, colour);
+    UiFill(dc, RECT{r.right - 1, r.top, r.right, r.bottom}, colour);
 }
 
-void ShellEdge(HDC dc, const RECT& r, bool sunken) {
-    COLORREF tl = sunken ? kShellDark : kShellLight, br = sunken ? kShellLight : kShellDark;
-    ShellFill(dc, RECT{r.left, r.top, r.right, r.top + 1}, tl);
-    ShellFill(dc, RECT{r.left, r.top, r.left + 1, r.bottom}, tl);
-    ShellFill(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, br);
-    ShellFill(dc, RECT{r.right - 1, r.top, r.right, r.bottom}, br);
+void UiEdge(HDC dc, const RECT& r, bool sunken) {
+    COLORREF tl = sunken ? kUiDark : kUiLight, br = sunken ? kUiLight : kUiDark;
+    UiFill(dc, RECT{r.left, r.top, r.right, r.top + 1}, tl);
+    UiFill(dc, RECT{r.left, r.top, r.left + 1, r.bottom}, tl);
+    UiFill(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, br);
+    UiFill(dc, RECT{r.right - 1, r.top, r.right, r.bottom}, br);
 }
 
-HFONT ShellFont(bool bold) {
+HFONT UiFont(bool bold) {
     static HFONT fonts[2];
     HFONT& f = fonts[bold ? 1 : 0];
     if (!f) {
@@ -38,8 +39,8 @@ HFONT ShellFont(bool bold) {
     return f;
 }
 
-void ShellText(HDC dc, LPCWSTR text, int n, RECT r, UINT format, COLORREF colour, bool bold) {
-    HGDIOBJ old = SelectObject(dc, ShellFont(bold));
+void UiText(HDC dc, LPCWSTR text, int n, RECT r, UINT format, COLORREF colour, bool bold) {
+    HGDIOBJ old = SelectObject(dc, UiFont(bold));
     int mode = SetBkMode(dc, TRANSPARENT);
     COLORREF was = SetTextColor(dc, colour);
     DrawTextW(dc, text, n, &r, format);
@@ -48,9 +49,9 @@ void ShellText(HDC dc, LPCWSTR text, int n, RECT r, UINT format, COLORREF colour
     if (old) SelectObject(dc, old);
 }
 
-int ShellTextWidth(LPCWSTR text, int n, bool bold) {
+int UiTextWidth(LPCWSTR text, int n, bool bold) {
     HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, ShellFont(bold));
+    HGDIOBJ old = SelectObject(dc, UiFont(bold));
     RECT r{0, 0, 0, 0};
     DrawTextW(dc, text, n, &r, DT_SINGLELINE | DT_CALCRECT);
     if (old) SelectObject(dc, old);
@@ -74,7 +75,7 @@ void DropPen(HDC dc, HPEN pen, HGDIOBJ old) {
 }
 }  // namespace
 
-void ShellDrawCheck(HDC dc, const RECT& r, COLORREF colour) {
+void UiDrawCheck(HDC dc, const RECT& r, COLORREF colour) {
     HGDIOBJ old;
     HPEN pen = UsePen(dc, colour, &old);
     int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
@@ -86,16 +87,16 @@ void ShellDrawCheck(HDC dc, const RECT& r, COLORREF colour) {
     DropPen(dc, pen, old);
 }
 
-void ShellDrawArrow(HDC dc, const RECT& r, bool up, COLORREF colour) {
+void UiDrawArrow(HDC dc, const RECT& r, bool up, COLORREF colour) {
     int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
     // A triangle four rows high, seven pixels at its base.
     for (int i = 0; i < 4; ++i) {
         int y = up ? cy - 2 + i : cy + 1 - i;
-        ShellFill(dc, RECT{cx - i, y, cx + i + 1, y + 1}, colour);
+        UiFill(dc, RECT{cx - i, y, cx + i + 1, y + 1}, colour);
     }
 }
 
-void ShellDrawCross(HDC dc, const RECT& r, COLORREF colour) {
+void UiDrawCross(HDC dc, const RECT& r, COLORREF colour) {
     HGDIOBJ old;
     HPEN pen = UsePen(dc, colour, &old);
     int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
@@ -106,9 +107,4 @@ void ShellDrawCross(HDC dc, const RECT& r, COLORREF colour) {
     DropPen(dc, pen, old);
 }
 
-bool ShellPointIn(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
-
-HWND ShellTopLevel(HWND hwnd) {
-    while (hwnd && (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) hwnd = GetParent(hwnd);
-    return hwnd;
-}
+bool UiPointIn(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
