@@ -23,10 +23,21 @@ void ModalLoopEnd(ModalLoop* loop, INT_PTR result) {
     PostMessageW(nullptr, WM_NULL, 0, 0);
 }
 
+void ModalLoopDisableOwner(ModalLoop* loop) {
+    if (loop->disableOwner && !loop->ownerDisabled && IsWindow(loop->owner))
+        loop->ownerDisabled = !EnableWindow(loop->owner, FALSE);
+}
+
+void ModalLoopEnableOwner(ModalLoop* loop) {
+    if (!loop->ownerDisabled) return;
+    loop->ownerDisabled = false;
+    if (IsWindow(loop->owner)) EnableWindow(loop->owner, TRUE);
+}
+
 INT_PTR ModalLoopRun(ModalLoop* loop) {
     Stack().push_back(loop);
     HWND owner = IsWindow(loop->owner) ? loop->owner : nullptr;
-    bool reenable = owner && loop->disableOwner && !EnableWindow(owner, FALSE);
+    ModalLoopDisableOwner(loop);
     while (!loop->ended && IsWindow(loop->window)) {
         MSG m;
         if (owner && !PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE)) {
@@ -49,7 +60,7 @@ INT_PTR ModalLoopRun(ModalLoop* loop) {
     }
     auto& stack = Stack();
     stack.erase(std::find(stack.begin(), stack.end(), loop));
-    if (reenable && IsWindow(owner)) EnableWindow(owner, TRUE);
+    ModalLoopEnableOwner(loop);
     return loop->result;
 }
 

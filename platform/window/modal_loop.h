@@ -22,6 +22,7 @@ struct ModalLoop {
     void* data;  // the caller's record
     bool ended;
     INT_PTR result;
+    bool ownerDisabled;  // this loop disabled the owner and enables it again
 };
 
 // Runs the loop until ModalLoopEnd or the window goes away; returns the result. The
@@ -29,6 +30,10 @@ struct ModalLoop {
 // again before this returns, so the caller can destroy its window and the activation
 // goes back to the owner. A WM_QUIT taken inside is posted again for the outer loop.
 INT_PTR ModalLoopRun(ModalLoop* loop);
+// Disables the owner now (a dialog does before it is made), or enables it again; each
+// does nothing the second time.
+void ModalLoopDisableOwner(ModalLoop* loop);
+void ModalLoopEnableOwner(ModalLoop* loop);
 // Sets the end flag and the result, and posts WM_NULL so that a loop waiting for input
 // notices. A second end keeps the first result.
 void ModalLoopEnd(ModalLoop* loop, INT_PTR result);

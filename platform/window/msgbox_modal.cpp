@@ -270,7 +270,7 @@ int MessageBoxModal(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     HWND top = owner && IsWindow(owner) ? GetAncestor(owner, GA_ROOT) : nullptr;
     // The orderly close, a WM_QUIT or the owner going away end the box with the answer
     // that changes least.
-    box.loop = ModalLoop{nullptr, top, true, MSGF_DIALOGBOX, BoxFilter, nullptr, CloseAnswer(box), &box, false, 0};
+    box.loop = ModalLoop{nullptr, top, true, MSGF_DIALOGBOX, BoxFilter, nullptr, CloseAnswer(box), &box, false, 0, false};
     Open().push_back(&box);
     box.hwnd = CreateWindowExW(0, kClass, caption ? caption : u"", WS_POPUP, x, y, size.cx, size.cy, top, nullptr,
                                nullptr, nullptr);

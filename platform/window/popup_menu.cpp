@@ -238,7 +238,7 @@ UINT PopupMenuRun(HMENU menu, int x, int y, bool above, HWND owner) {
     UpdateWindow(p.hwnd);
     SetCapture(p.hwnd);
     // The owner stays enabled: the popup takes the mouse and keys while it is open.
-    p.loop = ModalLoop{p.hwnd, top, false, MSGF_MENU, PopupFilter, nullptr, 0, &p, false, 0};
+    p.loop = ModalLoop{p.hwnd, top, false, MSGF_MENU, PopupFilter, nullptr, 0, &p, false, 0, false};
     UINT result = (UINT)ModalLoopRun(&p.loop);
     g_open = nullptr;
     if (GetCapture() == p.hwnd) ReleaseCapture();

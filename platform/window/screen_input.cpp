@@ -28,20 +28,25 @@ HWND KeyTarget() {
 }  // namespace
 
 void InputMouse(UINT message, int x, int y) {
-    // The scroll bars (a press on one, a thumb drag) see the mouse first.
-    if (ScrollBarInputMouse(message, x, y)) return;
     POINT screen{x, y};
     HWND target = GetCapture();
     if (!target) {
         bool client = false;
         target = WindowAtPoint(screen, &client);
-        // Presses on the non-client parts (the scroll bar) are not handled yet.
-        if (!target || !client) return;
+        if (!target) return;
         if (!IsWindowEnabled(target)) return;
         HWND top = WindowTopLevelOf(target);
         if (!IsWindowEnabled(top)) return;
         if (message == WM_LBUTTONDOWN && GetActiveWindow() != top) SetActiveWindow(top);
         if (!IsWindow(target)) return;
+        if (!client) {
+            // The window's own parts: caption buttons, the scroll bar, its frame.
+            if (message != WM_LBUTTONDOWN) return;
+            int hit = (int)SendMessageW(target, WM_NCHITTEST, 0, MAKELPARAM((WORD)(int16_t)x, (WORD)(int16_t)y));
+            if (hit != HTNOWHERE && hit != HTCLIENT && IsWindow(target))
+                PostMessageW(target, WM_NCLBUTTONDOWN, (WPARAM)hit, MAKELPARAM((WORD)(int16_t)x, (WORD)(int16_t)y));
+            return;
+        }
     }
     POINT p = screen;
     ScreenToClient(target, &p);

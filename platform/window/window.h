@@ -88,6 +88,10 @@ BOOL BringWindowToTop(HWND hwnd);
 BOOL GetClientRect(HWND hwnd, RECT* rect);
 // Screen coordinates.
 BOOL GetWindowRect(HWND hwnd, RECT* rect);
+// Grows a client rectangle to the window rectangle of that style: WS_BORDER a pixel
+// each side, WS_CAPTION that and the caption (SM_CYCAPTION) at the top,
+// WS_EX_CLIENTEDGE SM_CXEDGE each side, WS_VSCROLL SM_CXVSCROLL on the right.
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 BOOL ClientToScreen(HWND hwnd, POINT* pt);
 BOOL ScreenToClient(HWND hwnd, POINT* pt);
 // Maps `count` points from one window's client coordinates to another's (null: the
@@ -156,6 +160,26 @@ BOOL SystemParametersInfoW(UINT action, UINT uiParam, void* pvParam, UINT winIni
 // Height of the task bar band at the top of the screen that the work area leaves out.
 enum : int { TASKBAR_HEIGHT = 26 };
 DWORD GetTickCount();
+
+// ---- Non-client parts -------------------------------------------------------------------
+// A press outside a window's client area is asked WM_NCHITTEST (lParam: the screen
+// point) and, unless that answers HTCLIENT or HTNOWHERE, arrives as WM_NCLBUTTONDOWN
+// (wParam: the hit code). DefWindowProc answers WM_NCHITTEST from the window's parts
+// and handles WM_NCLBUTTONDOWN: it tracks a press on the caption's OK button
+// (WS_EX_CAPTIONOKBTN; released on it: WM_COMMAND IDOK), on its × button
+// (WS_SYSMENU; released on it: WM_SYSCOMMAND SC_CLOSE, which DefWindowProc turns into
+// WM_CLOSE) and on the vertical scroll bar (WM_VSCROLL requests).
+enum : UINT { WM_NCHITTEST = 0x0084, WM_NCMOUSEMOVE = 0x00A0, WM_NCLBUTTONDOWN = 0x00A1, WM_NCLBUTTONUP = 0x00A2 };
+enum : int {
+    HTNOWHERE = 0,
+    HTCLIENT = 1,
+    HTCAPTION = 2,
+    HTVSCROLL = 7,
+    HTBORDER = 18,
+    HTCLOSE = 20,
+    HTOKBUTTON = 24,  // the caption's OK button
+};
+enum : WPARAM { SC_CLOSE = 0xF060 };
 
 // ---- Layer additions ------------------------------------------------------------------
 // Called after the active window changed or a top-level window's title changed, so

@@ -182,10 +182,14 @@ void WindowActivateNext(HWND gone) {
         if (Within(F().focus, gone)) KillFocus(nullptr);
         return;
     }
-    if (Within(F().focus, gone)) KillFocus(nullptr);
-    F().active = nullptr;
-    ForegroundChanged();
     WindowRec* w = WindowLookup(gone);
+    // A window being destroyed hears nothing more; a hidden one is deactivated as usual.
+    bool going = !w || w->destroying;
+    if (going) {
+        if (Within(F().focus, gone)) KillFocus(nullptr);
+        F().active = nullptr;
+        ForegroundChanged();
+    }
     WindowRec* owner = w ? WindowLookup(w->owner) : nullptr;
     HWND next = Activatable(owner) ? owner->handle : nullptr;
     if (!next) {
@@ -196,7 +200,7 @@ void WindowActivateNext(HWND gone) {
             }
         }
     }
-    if (next) SetActiveWindow(next);
+    if (next || !going) SetActiveWindow(next);
 }
 
 void WindowFocusReset() { F() = FocusState{}; }

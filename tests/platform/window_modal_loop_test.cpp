@@ -91,8 +91,8 @@ void Cancelled(ModalLoop* loop) {
 TEST_F(ModalLoopTest, ASignalUnwindsNestedLoopsInnermostFirstThenClosesTheMainWindow) {
     HWND dialog = Make(u"D", main);
     HWND box = Make(u"B", dialog);
-    ModalLoop outer{dialog, main, true, MSGF_DIALOGBOX, nullptr, Cancelled, -1, nullptr, false, 0};
-    ModalLoop inner{box, dialog, true, MSGF_DIALOGBOX, nullptr, Cancelled, -1, nullptr, false, 0};
+    ModalLoop outer{dialog, main, true, MSGF_DIALOGBOX, nullptr, Cancelled, -1, nullptr, false, 0, false};
+    ModalLoop inner{box, dialog, true, MSGF_DIALOGBOX, nullptr, Cancelled, -1, nullptr, false, 0, false};
     INT_PTR innerResult = 0;
     L().onIdle.push_back([&] {
         innerResult = ModalLoopRun(&inner);
@@ -122,7 +122,7 @@ TEST_F(ModalLoopTest, ASignalUnwindsNestedLoopsInnermostFirstThenClosesTheMainWi
 
 TEST_F(ModalLoopTest, TheOwnerKeepsPaintingWhileDisabledAndEndWakesTheLoop) {
     HWND dialog = Make(u"D", main);
-    ModalLoop loop{dialog, main, true, MSGF_DIALOGBOX, nullptr, nullptr, -1, nullptr, false, 0};
+    ModalLoop loop{dialog, main, true, MSGF_DIALOGBOX, nullptr, nullptr, -1, nullptr, false, 0, false};
     MSG m;
     while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
     L().events.clear();
@@ -148,8 +148,8 @@ TEST_F(ModalLoopTest, TheOwnerKeepsPaintingWhileDisabledAndEndWakesTheLoop) {
 TEST_F(ModalLoopTest, AQuitInsideNestedLoopsReachesTheOuterLoop) {
     HWND dialog = Make(u"D", main);
     HWND box = Make(u"B", dialog);
-    ModalLoop outer{dialog, main, true, MSGF_DIALOGBOX, nullptr, nullptr, 2, nullptr, false, 0};
-    ModalLoop inner{box, dialog, true, MSGF_DIALOGBOX, nullptr, nullptr, 3, nullptr, false, 0};
+    ModalLoop outer{dialog, main, true, MSGF_DIALOGBOX, nullptr, nullptr, 2, nullptr, false, 0, false};
+    ModalLoop inner{box, dialog, true, MSGF_DIALOGBOX, nullptr, nullptr, 3, nullptr, false, 0, false};
     INT_PTR innerResult = 0;
     L().onIdle.push_back([&] { innerResult = ModalLoopRun(&inner); });
     L().onIdle.push_back([] { PostQuitMessage(5); });
@@ -164,7 +164,7 @@ TEST_F(ModalLoopTest, AQuitInsideNestedLoopsReachesTheOuterLoop) {
 
 TEST_F(ModalLoopTest, TheWindowGoingAwayEndsItsLoop) {
     HWND dialog = Make(u"D", main);
-    ModalLoop loop{dialog, main, true, MSGF_DIALOGBOX, nullptr, nullptr, 9, nullptr, false, 0};
+    ModalLoop loop{dialog, main, true, MSGF_DIALOGBOX, nullptr, nullptr, 9, nullptr, false, 0, false};
     L().onIdle.push_back([&] { DestroyWindow(main); });
     EXPECT_EQ(ModalLoopRun(&loop), 9);
     EXPECT_FALSE(IsWindow(dialog));
