@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "platform/backend/backend.h"
+#include "platform/controls/controls.h"
 #include "platform/instance/instance.h"
 #include "platform/shell/shell_internal.h"
 #include "platform/platform.h"
+#include "platform/window/msgbox.h"
 #include "platform/window/window_internal.h"
 
 namespace {
@@ -140,6 +142,10 @@ int PlatformInit(int* argc, char** argv) {
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
     // Without a socket the program still runs; it just cannot be found by another start.
     InstanceListen();
+    RegisterControlClasses();
+    // The drawn box needs a loop that gets input: a script or a desktop window. Unit
+    // tests keep the stand-in with its queued answers.
+    if (backend != &kHeadlessBackend || o.script[0]) MessageBoxSetHandler(MessageBoxModal);
     // The task bar exists from the start, so the program can find it.
     ShellInit();
     return PLATFORM_RUN;

@@ -2,7 +2,8 @@
 // layout the dialog manager reads: the header (style, extended style, item count,
 // position and size in dialog units, no menu, the default class, the title, and with
 // DS_SETFONT the point size and face), then each item on a 4-byte boundary (style,
-// extended style, position, size, id, class atom, text or bitmap ordinal, no extra data).
+// extended style, position, size, id, class atom or name, text or bitmap ordinal, no
+// extra data).
 #pragma once
 
 #include <array>
@@ -30,6 +31,7 @@ struct DialogItem {
     uint16_t classAtom;     // 0x80 button, 0x81 edit, 0x82 static, 0x83 listbox
     const char16_t* text;   // ignored when `ordinal` is set
     uint16_t ordinal = 0;   // nonzero: the text is 0xFFFF and this resource id (SS_BITMAP)
+    const char16_t* className = nullptr;  // set: a class by name instead of the atom
 };
 
 constexpr uint32_t kDsSetFont = 0x40;
@@ -42,7 +44,8 @@ constexpr size_t DialogSize(const DialogHeader& h, const DialogItem (&items)[N])
     if (h.style & kDsSetFont) size += 2 + (TextLength(h.face) + 1) * 2;
     for (const DialogItem& it : items) {
         size = Align4(size);
-        size += 18 + 4 + (it.ordinal ? 4 : (TextLength(it.text) + 1) * 2) + 2;
+        size += 18 + (it.className ? (TextLength(it.className) + 1) * 2 : 4) +
+                (it.ordinal ? 4 : (TextLength(it.text) + 1) * 2) + 2;
     }
     return size;
 }
@@ -96,8 +99,12 @@ constexpr std::array<uint8_t, S> DialogTemplate(const DialogHeader& h, const Dia
         w.Word(uint16_t(it.cx));
         w.Word(uint16_t(it.cy));
         w.Word(it.id);
-        w.Word(0xFFFF);
-        w.Word(it.classAtom);
+        if (it.className) {
+            w.Text(it.className);
+        } else {
+            w.Word(0xFFFF);
+            w.Word(it.classAtom);
+        }
         if (it.ordinal) {
             w.Word(0xFFFF);
             w.Word(it.ordinal);

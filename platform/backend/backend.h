@@ -56,13 +56,13 @@ void InputResize(int width, int height);
 // The program's window gains (activates its topmost window again) or loses the
 // input focus (the active window gets WM_ACTIVATE(WA_INACTIVE); focus goes to none).
 void InputFocus(bool on);
-// The orderly close: the close hook first (open dialogs are cancelled there); when it
-// does nothing, WM_CLOSE is posted to the topmost unowned visible top-level window
-// that is not WS_EX_TOPMOST (the shell's bars), else to the topmost window; with no
-// window at all, WM_QUIT(0).
+// The orderly close: open modal loops (dialogs, message boxes, popup menus) are
+// cancelled innermost first, one each idle turn of the queue, and the close goes on by
+// itself until none is left; then the close hook; when it does nothing, WM_CLOSE is
+// posted to the topmost unowned visible top-level window that is not WS_EX_TOPMOST
+// (the shell's bars), else to the topmost window; with no window at all, WM_QUIT(0).
 void InputClose();
-// Returns true when it cancelled something (a dialog, a menu) so the close waits for
-// the next idle turn. Installed by the dialog manager.
+// Returns true when it took the close over (the close waits for the next request).
 typedef bool (*CloseHook)();
 void InputSetCloseHook(CloseHook hook);
 // Called from a signal handler: only sets a flag; the loop closes at its next turn.

@@ -84,6 +84,12 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 HBITMAP CreateCompatibleBitmap(HDC, int width, int height) { return CreateBitmap(width, height, 1, 32, nullptr); }
 
 int GetObjectW(HGDIOBJ obj, int size, void* out) {
+    GdiObjectRec* f = GdiObject(obj, 0);
+    if (f && f->kind == GDI_KIND_FONT) {
+        if (!out || size < (int)sizeof(LOGFONTW)) return 0;
+        std::memcpy(out, &f->logFont, sizeof(LOGFONTW));
+        return (int)sizeof(LOGFONTW);
+    }
     GdiObjectRec* o = GdiObject(obj, GDI_KIND_BITMAP);
     if (!o || !out || size < (int)sizeof(BITMAP)) return 0;
     BITMAP bm{};

@@ -453,6 +453,7 @@ HFONT CreateFontIndirectW(const LOGFONTW* lf) {
     if (!o) return nullptr;
     o->font = f;
     o->underline = lf->lfUnderline != 0;
+    o->logFont = *lf;
     return o;
 }
 

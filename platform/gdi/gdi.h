@@ -104,8 +104,9 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // others 0. Pixels outside either side are skipped. FALSE for a null DC, a source
 // without a bitmap, or another raster operation.
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop);
-// A bitmap's BITMAP record (size >= sizeof(BITMAP)); returns the bytes written, 0 for
-// anything else.
+// A bitmap's BITMAP record (size >= sizeof(BITMAP)), or a font's LOGFONTW (size >=
+// sizeof(LOGFONTW): as it was created; all zero for a stock font); returns the bytes
+// written, 0 for anything else.
 int GetObjectW(HGDIOBJ obj, int size, void* out);
 
 // ---- Fonts and text -------------------------------------------------------------------

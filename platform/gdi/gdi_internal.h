@@ -27,6 +27,7 @@ struct GdiObjectRec {
     // Fonts.
     FontInstance* font;
     bool underline;
+    LOGFONTW logFont;  // as given to CreateFontIndirectW (all zero for the stock fonts)
 };
 
 enum DcKind : int { DC_MEMORY = 1, DC_WINDOW };

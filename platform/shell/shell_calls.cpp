@@ -54,7 +54,7 @@ BOOL SHInitDialog(SHINITDLGINFO* info) {
         RECT work;
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
         // Without the full-screen flag the dialog stops above the menu bar.
-        if (!(info->dwFlags & SHIDIF_SIZEDLGFULLSCREEN)) work.bottom -= kShellBarHeight;
+        if (!(info->dwFlags & SHIDIF_SIZEDLGFULLSCREEN)) work.bottom -= kUiBarHeight;
         MoveWindow(info->hDlg, work.left, work.top, work.right - work.left, work.bottom - work.top, TRUE);
     }
     ShellTaskBarRefresh();

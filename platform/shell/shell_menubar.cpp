@@ -43,7 +43,7 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
         if (!menu && count) return Fail(nullptr, nullptr, "SHCreateMenuBar: no menu resource");
     }
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-    HWND bar = ToolbarCreate(kBarMenuBar, info->hwndParent, 0, sh - kShellBarHeight, sw, 0);
+    HWND bar = ToolbarCreate(kBarMenuBar, info->hwndParent, 0, sh - kUiBarHeight, sw, 0);
     if (!bar) return Fail(nullptr, menu, "SHCreateMenuBar: cannot create the bar");
     ToolbarSetMenu(bar, menu);
     for (size_t i = 0; i < count; ++i) {

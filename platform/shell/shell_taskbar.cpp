@@ -1,5 +1,5 @@
 // The shell's start and its task bar: a dark band across the top of the screen with
-// the foreground window's title; the close hook that cancels open menus and boxes.
+// the foreground window's title.
 #include <string>
 
 #include "platform/backend/backend.h"
@@ -9,7 +9,6 @@
 #include "platform/window/msgbox.h"
 #include "platform/platform.h"
 #include "platform/shell/shell.h"
-#include "platform/shell/shell_hooks.h"
 #include "platform/shell/shell_internal.h"
 #include "platform/window/window.h"
 
@@ -44,19 +43,16 @@ LRESULT TaskBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (dc) {
                 RECT rc;
                 GetClientRect(hwnd, &rc);
-                ShellFill(dc, rc, kShellTaskBar);
+                UiFill(dc, rc, kUiTaskBar);
                 T().drawn = CurrentTitle();
                 RECT text{8, 0, rc.right - 8, rc.bottom};
-                ShellText(dc, T().drawn.c_str(), (int)T().drawn.size(), text,
-                          DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, kShellLight, true);
+                UiText(dc, T().drawn.c_str(), (int)T().drawn.size(), text,
+                          DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, kUiLight, true);
             }
             EndPaint(hwnd, &ps);
             return 0;
         }
         case WM_ERASEBKGND: return 1;
-        case WM_ACTIVATE:
-            if (LOWORD(wParam) != WA_INACTIVE) ShellGiveBackActivation(hwnd, (HWND)lParam, nullptr);
-            return 0;
         case WM_CLOSE: {
             // The orderly close picks the topmost window, which is the task bar: it
             // goes to the program's window instead.
@@ -84,8 +80,6 @@ void DumpTitle(HWND hwnd, DumpOut* out) {
     DumpPart(out, "title", title.c_str(), nullptr, nullptr);
 }
 
-bool ShellCloseHook() { return ShellCancelModes(); }
-
 }  // namespace
 
 HWND ShellCreateTaskBar() {
@@ -96,36 +90,20 @@ HWND ShellCreateTaskBar() {
         wc.lpszClassName = kTaskBarClass;
         if (!RegisterClassW(&wc)) return nullptr;
     }
-    HWND h = CreateWindowExW(WS_EX_TOPMOST, kTaskBarClass, u"", WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-                             TASKBAR_HEIGHT, nullptr, nullptr, nullptr, nullptr);
+    HWND h = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kTaskBarClass, u"", WS_POPUP, 0, 0,
+                             GetSystemMetrics(SM_CXSCREEN), TASKBAR_HEIGHT, nullptr, nullptr, nullptr, nullptr);
     if (!h) return nullptr;
     T().hwnd = h;
     DumpAddHook(DumpTitle);
+    WindowSetForegroundListener(ShellTaskBarRefresh);
     ShowWindow(h, SW_SHOWNA);
     return h;
 }
 
-void ShellInit() {
-    static bool once;
-    if (!once) {
-        once = true;
-        InputSetCloseHook(ShellCloseHook);
-        // The drawn box needs a loop that gets input: a script or a desktop window.
-        // Unit tests keep the stand-in with its queued answers.
-        const PlatformOptions* o = PlatformGetOptions();
-        if (BackendCurrent() != &kHeadlessBackend || (o && o->script[0])) MessageBoxSetHandler(MessageBoxModal);
-    }
-    ShellCreateTaskBar();
-}
+void ShellInit() { ShellCreateTaskBar(); }
 
 void ShellTaskBarRefresh() {
     if (IsWindow(T().hwnd) && CurrentTitle() != T().drawn) InvalidateRect(T().hwnd, nullptr, FALSE);
 }
 
-void ShellActiveChanged() { ShellTaskBarRefresh(); }
 
-bool ShellCancelModes() {
-    bool menu = PopupMenuCancel();
-    bool box = MessageBoxModalCancel();
-    return menu || box;
-}

@@ -87,7 +87,7 @@ void Layout(Bar* b) {
         if (k.close) continue;
         if (k.popup) {
             menus = true;
-            k.rect = RECT{x, kButtonTop, x + ShellTextWidth(k.label.c_str(), (int)k.label.size()) + kMenuPad,
+            k.rect = RECT{x, kButtonTop, x + UiTextWidth(k.label.c_str(), (int)k.label.size()) + kMenuPad,
                           kButtonBottom};
         } else {
             if (menus) {
@@ -108,7 +108,7 @@ int ButtonAt(Bar* b, int x, int y) {
     for (size_t i = 0; i < b->buttons.size(); ++i) {
         const Button& k = b->buttons[i];
         if ((k.style & TBSTYLE_SEP) || (k.state & TBSTATE_HIDDEN)) continue;
-        if (ShellPointIn(k.rect, x, y)) return (int)i;
+        if (UiPointIn(k.rect, x, y)) return (int)i;
     }
     return -1;
 }
@@ -120,7 +120,7 @@ void DrawImage(Bar* b, HDC dc, int image, int x, int y) {
         if (!mem) return;
         HGDIOBJ old = SelectObject(mem, s.bitmap);
         // A monochrome strip: black where its bits are 0, the bar's grey where 1.
-        COLORREF fg = SetTextColor(dc, kShellBlack), bg = SetBkColor(dc, kShellGrey);
+        COLORREF fg = SetTextColor(dc, kUiBlack), bg = SetBkColor(dc, kUiGrey);
         BitBlt(dc, x, y, kImage, kImage, mem, (image - s.first) * kImage, 0, SRCCOPY);
         SetTextColor(dc, fg);
         SetBkColor(dc, bg);
@@ -133,20 +133,20 @@ void DrawImage(Bar* b, HDC dc, int image, int x, int y) {
 void Paint(Bar* b, HDC dc) {
     RECT rc;
     GetClientRect(b->hwnd, &rc);
-    ShellFill(dc, rc, kShellGrey);
-    ShellEdge(dc, rc, false);
+    UiFill(dc, rc, kUiGrey);
+    UiEdge(dc, rc, false);
     for (size_t i = 0; i < b->buttons.size(); ++i) {
         const Button& k = b->buttons[i];
         if ((k.style & TBSTYLE_SEP) || (k.state & TBSTATE_HIDDEN)) continue;
         bool down = ((int)i == b->pressed && b->inside) || (k.state & (TBSTATE_CHECKED | TBSTATE_PRESSED));
-        if (down) ShellEdge(dc, k.rect, true);
+        if (down) UiEdge(dc, k.rect, true);
         int shift = down ? 1 : 0;
-        COLORREF fg = (k.state & TBSTATE_ENABLED) ? kShellBlack : kShellDark;
+        COLORREF fg = (k.state & TBSTATE_ENABLED) ? kUiBlack : kUiDark;
         RECT r{k.rect.left + shift, k.rect.top + shift, k.rect.right + shift, k.rect.bottom + shift};
         if (k.close) {
-            ShellDrawCross(dc, r, fg);
+            UiDrawCross(dc, r, fg);
         } else if (k.popup) {
-            ShellText(dc, k.label.c_str(), (int)k.label.size(), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE, fg);
+            UiText(dc, k.label.c_str(), (int)k.label.size(), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE, fg);
         } else if (k.image >= 0) {
             DrawImage(b, dc, k.image, (r.left + r.right - kImage) / 2, (r.top + r.bottom - kImage) / 2);
         }
@@ -162,11 +162,11 @@ LRESULT TipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (dc) {
             RECT rc;
             GetClientRect(hwnd, &rc);
-            ShellFill(dc, rc, kShellTip);
-            ShellFrame(dc, rc, kShellBlack);
+            UiFill(dc, rc, kUiTip);
+            UiFrame(dc, rc, kUiBlack);
             WCHAR text[128];
             int n = GetWindowTextW(hwnd, text, 128);
-            ShellText(dc, text, n, rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, kShellBlack);
+            UiText(dc, text, n, rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, kUiBlack);
         }
         EndPaint(hwnd, &ps);
         return 0;
@@ -178,15 +178,15 @@ LRESULT TipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 void ShowTip(Bar* b, const Button& k) {
     if (k.tip < 0 || (size_t)k.tip >= b->tips.size() || b->tips[(size_t)k.tip].empty()) return;
     const std::u16string& text = b->tips[(size_t)k.tip];
-    int w = ShellTextWidth(text.c_str(), (int)text.size()) + 10, h = 20;
+    int w = UiTextWidth(text.c_str(), (int)text.size()) + 10, h = 20;
     POINT p{k.rect.left, 0};
     ClientToScreen(b->hwnd, &p);
     RECT bar;
     GetWindowRect(b->hwnd, &bar);
     int y = b->kind == kBarMenuBar ? bar.top - h - 2 : bar.bottom + 2;
     int x = std::max(0, std::min((int)p.x, GetSystemMetrics(SM_CXSCREEN) - w));
-    b->tipWindow = CreateWindowExW(WS_EX_TOPMOST, kTipClass, text.c_str(), WS_POPUP, x, y, w, h,
-                                   ShellTopLevel(b->hwnd), nullptr, nullptr, nullptr);
+    b->tipWindow = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kTipClass, text.c_str(), WS_POPUP, x, y, w, h,
+                                   GetAncestor(b->hwnd, GA_ROOT), nullptr, nullptr, nullptr);
     if (b->tipWindow) ShowWindow(b->tipWindow, SW_SHOWNA);
 }
 
@@ -217,7 +217,7 @@ void OpenDropdown(Bar* b, int index) {
 
 void OnDown(Bar* b, int x, int y) {
     // While the owner is disabled (a modal dialog or box runs) the bar takes no input.
-    if (!IsWindowEnabled(ShellTopLevel(b->owner))) return;
+    if (!IsWindowEnabled(GetAncestor(b->owner, GA_ROOT))) return;
     int i = ButtonAt(b, x, y);
     if (i < 0 || !(b->buttons[(size_t)i].state & TBSTATE_ENABLED)) return;
     if (b->buttons[(size_t)i].popup) {
@@ -233,7 +233,7 @@ void OnDown(Bar* b, int x, int y) {
 
 void OnMove(Bar* b, int x, int y) {
     if (b->pressed < 0 || b->buttons[(size_t)b->pressed].popup) return;
-    bool inside = ShellPointIn(b->buttons[(size_t)b->pressed].rect, x, y);
+    bool inside = UiPointIn(b->buttons[(size_t)b->pressed].rect, x, y);
     if (inside != b->inside) {
         b->inside = inside;
         InvalidateRect(b->hwnd, nullptr, FALSE);
@@ -243,7 +243,7 @@ void OnMove(Bar* b, int x, int y) {
 void OnUp(Bar* b, int x, int y) {
     if (b->pressed < 0 || b->buttons[(size_t)b->pressed].popup) return;
     const Button k = b->buttons[(size_t)b->pressed];
-    bool inside = ShellPointIn(k.rect, x, y);
+    bool inside = UiPointIn(k.rect, x, y);
     b->pressed = -1;
     b->inside = false;
     HideTip(b);
@@ -290,11 +290,8 @@ LRESULT BarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
                     int width = std::max(0, (int)(r.right - r.left) + sw - b->screenWidth);
                     b->screenWidth = sw;
-                    MoveWindow(hwnd, 0, sh - kShellBarHeight, width, kShellBarHeight, TRUE);
+                    MoveWindow(hwnd, 0, sh - kUiBarHeight, width, kUiBarHeight, TRUE);
                 }
-                return 0;
-            case WM_ACTIVATE:
-                if (LOWORD(wParam) != WA_INACTIVE) ShellGiveBackActivation(hwnd, (HWND)lParam, ShellTopLevel(b->owner));
                 return 0;
             case WM_LBUTTONDOWN: OnDown(b, x, y); return 0;
             case WM_MOUSEMOVE: OnMove(b, x, y); return 0;
@@ -373,10 +370,10 @@ HWND ToolbarCreate(int kind, HWND owner, int x, int y, int width, int id) {
     Bars().push_back(b);
     HWND hwnd;
     if (kind == kBarMenuBar)
-        hwnd = CreateWindowExW(0, kMenuBarClass, u"", WS_POPUP, x, y, width, kShellBarHeight, owner, nullptr, nullptr,
-                               nullptr);
+        hwnd = CreateWindowExW(WS_EX_NOACTIVATE, kMenuBarClass, u"", WS_POPUP, x, y, width, kUiBarHeight, owner,
+                               nullptr, nullptr, nullptr);
     else
-        hwnd = CreateWindowExW(0, kCommandBarClass, u"", WS_CHILD, x, y, width, kShellBarHeight, owner,
+        hwnd = CreateWindowExW(0, kCommandBarClass, u"", WS_CHILD, x, y, width, kUiBarHeight, owner,
                                (HMENU)(uintptr_t)id, nullptr, nullptr);
     if (!hwnd) {
         auto& bars = Bars();

@@ -14,7 +14,15 @@ enum : UINT {
     WM_NEXTDLGCTL = 0x0028,
     WM_DRAWITEM = 0x002B,
     WM_GETDLGCODE = 0x0087,
+    DM_GETDEFID = WM_USER + 0,  // MAKELONG(id, DC_HASDEFID): the id Enter sends
+    DM_SETDEFID = WM_USER + 1,
 };
+enum : WORD { DC_HASDEFID = 0x534B };
+
+// The class of dialogs made from templates that name none: DefDlgProcW with
+// DLGWINDOWEXTRA bytes and a white background. A template may name a class of its
+// own registered the same way.
+#define WC_DIALOG u"Dialog"
 
 // WM_GETDLGCODE answers: which keys a control keeps for itself.
 enum : UINT {
@@ -45,12 +53,43 @@ struct DRAWITEMSTRUCT {
     uintptr_t itemData;
 };
 
-// Runs the dialog of template `name` modally over `owner` (disabled meanwhile, still
-// painting) with `proc`; WM_INITDIALOG gets `init` as lParam. Returns the EndDialog
-// result, or -1 when the template is missing or malformed or the dialog cannot be made.
+// Runs the dialog of template `name` (RT_DIALOG of `instance`) modally over `owner`'s
+// top-level window (disabled meanwhile, still painting) with `proc`, in the one modal
+// loop. Sizes are dialog units of the template's font (DS_SETFONT: its point size at
+// 96 pixels per inch, the face through fontconfig; else the system font): x units of
+// a quarter of the font's average letter width, y units of an eighth of its height.
+// DS_CENTER centres the dialog on the work area; otherwise x, y are from the owner's
+// client area. Controls are made by class (atoms 0x80 BUTTON, 0x81 EDIT, 0x82 STATIC,
+// 0x83 LISTBOX, or a name) and get WM_SETFONT with the dialog's font. WM_INITDIALOG
+// gets the first WS_TABSTOP control as wParam and `init` as lParam; when it returns
+// TRUE that control gets the focus (an edit box with its text selected). Keys go
+// through IsDialogMessageW. The orderly close sends the dialog WM_COMMAND IDCANCEL
+// (and ends it with IDCANCEL if it stays open). Returns the EndDialog result, or -1
+// when the template is missing or malformed or the dialog or a control cannot be made.
 INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR name, HWND owner, DLGPROC proc, LPARAM init);
-// Ends the modal loop of `dialog` with `result` once its current message is handled.
+// The same from template bytes in memory (`size` of them).
+INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, const void* dialogTemplate, DWORD size, HWND owner, DLGPROC proc,
+                                LPARAM init);
+// Ends the modal loop of `dialog` with `result` once its current message is handled:
+// the owner is enabled again and the dialog hidden at once, so the activation goes
+// back to the owner; the dialog is destroyed when its loop returns. The first result
+// given counts. FALSE for a window that is not a dialog.
 BOOL EndDialog(HWND dialog, INT_PTR result);
+// The window procedure of dialogs. It calls the dialog procedure first; TRUE from it
+// means handled (the result is DWLP_MSGRESULT). Otherwise: WM_CLOSE posts WM_COMMAND
+// IDCANCEL; WM_SETFONT / WM_GETFONT keep and give the dialog's font; WM_ACTIVATE
+// keeps the focus control when the dialog goes inactive and gives it back when it
+// comes back (the first tab stop the first time); DM_GETDEFID gives the
+// BS_DEFPUSHBUTTON's id or IDOK; everything else goes to DefWindowProcW.
+LRESULT DefDlgProcW(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
+// The dialog keys, for a message of `dialog` or one of its controls (asked
+// WM_GETDLGCODE first, so a control keeps the keys it wants): Tab and Shift+Tab move
+// between WS_TABSTOP controls, the arrows between the controls of a group, Return
+// sends WM_COMMAND with the focused push button's id or DM_GETDEFID's, Escape
+// WM_COMMAND IDCANCEL. Every other message of the dialog is translated and dispatched.
+// TRUE when the message was the dialog's (handled either way); FALSE for another
+// window's message.
+BOOL IsDialogMessageW(HWND dialog, MSG* msg);
 
 // GetDlgItem and GetDlgCtrlID are in window.h.
 LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -61,5 +100,15 @@ BOOL CheckDlgButton(HWND dialog, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, int id);
 // Dialog units of `dialog`'s font to pixels.
 BOOL MapDialogRect(HWND dialog, RECT* rect);
-// The next (or previous) WS_TABSTOP control after `control`, wrapping.
+// The next (or previous) visible, enabled WS_TABSTOP control after `control`,
+// wrapping; with a null control the first (or last). Null when there is none.
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+// The next (or previous) visible, enabled control of `control`'s group (a group runs
+// from a WS_GROUP control to the next), wrapping.
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
+
+// ---- Layer additions -------------------------------------------------------------------
+// The orderly close ends this dialog with `result` at once instead of sending it
+// IDCANCEL, and a WM_QUIT taken in its loop gives it too (the message box: the answer
+// that changes least).
+void DialogSetCloseResult(HWND dialog, INT_PTR result);

@@ -9,7 +9,7 @@
 
 #include "platform/platform.h"
 #include "platform/resource.h"
-#include "platform/shell/shell_internal.h"
+#include "platform/window/menu_internal.h"
 
 struct MenuRec {
     struct Item {

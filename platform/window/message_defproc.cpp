@@ -1,7 +1,6 @@
 // The default window procedure.
 #include "platform/gdi/gdi.h"
 #include "platform/window/message.h"
-#include "platform/shell/shell_hooks.h"
 #include "platform/window/window.h"
 #include "platform/window/window_internal.h"
 
@@ -42,9 +41,10 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_SETTEXT:
             w->text = WStr((LPCWSTR)lParam);
+            NonClientDrawCaption(w);
             if (!w->parent) {
                 ScreenMarkDirty();
-                ShellActiveChanged();  // the task bar shows the foreground window's title
+                WindowForegroundChanged();
             }
             return TRUE;
         case WM_GETTEXT: {
@@ -60,6 +60,14 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return (LRESULT)w->text.size();
         case WM_ACTIVATE:
             if (LOWORD(wParam) != WA_INACTIVE) SetFocus(hwnd);
+            return 0;
+        case WM_NCHITTEST:
+            return NonClientHitTest(hwnd, POINT{(int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam)});
+        case WM_NCLBUTTONDOWN:
+            NonClientPress(hwnd, (int)wParam, POINT{(int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam)});
+            return 0;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageW(hwnd, WM_CLOSE, 0, 0);
             return 0;
     }
     return 0;

@@ -83,10 +83,7 @@ BOOL GetMessageW(MSG* msg, HWND hwnd, UINT min, UINT max) {
     for (;;) {
         if (Take(msg, hwnd, min, max, true)) return msg->message != WM_QUIT;
         // Idle: nothing queued, nothing to paint.
-        if (InputTakeSignalClose()) {
-            InputClose();
-            continue;
-        }
+        if ((InputTakeSignalClose() || InputClosePending()) && InputCloseStep()) continue;
         // Other instances are answered only here, when the loop has nothing to do.
         if (InstanceServe(0)) continue;
         if (ScreenTakeDirty()) BackendPresent();

@@ -23,6 +23,12 @@ const MessageBoxRecord* MessageBoxLog(int* count);
 void MessageBoxClearLog();
 // Test hook: the next box returns this button instead of its default (queued; up to 16).
 void MessageBoxQueueAnswer(int button);
-// Replaces how a box is shown (the modal box of the shell); null restores the stand-in.
+// Replaces how a box is shown; null restores the stand-in. The layer installs
+// MessageBoxModal when a loop gets input (a script or a desktop window).
 typedef int (*MessageBoxHandler)(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 void MessageBoxSetHandler(MessageBoxHandler handler);
+// The drawn box: a modal dialog built from a template at run time, with the text, an
+// icon and a button for each answer. Return answers with the default button, Escape
+// with Cancel (OK for a box with only OK); the orderly close with the answer that
+// changes least (No where there is one).
+int MessageBoxModal(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);

@@ -10,8 +10,9 @@
 #include "platform/window/dump.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/message.h"
+#include "platform/window/modal_loop.h"
 #include "platform/window/msgbox.h"
-#include "platform/shell/shell_internal.h"
+#include "platform/window/look.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -48,8 +49,7 @@ struct Box {
     int def;       // index of the default button
     int pressed;   // index held down, -1 none
     RECT textRect;
-    bool done;
-    int result;
+    ModalLoop loop;
 };
 std::vector<Box*>& Open() {
     static std::vector<Box*> open;
@@ -93,19 +93,13 @@ int CloseAnswer(const Box& b) {
     return e ? e : b.buttons.back().id;
 }
 
-// From outside the box's loop (the close hook) a null message wakes the loop.
-void Finish(Box* b, int result, bool wake = false) {
-    if (b->done) return;
-    b->done = true;
-    b->result = result;
-    if (wake) PostMessageW(nullptr, WM_NULL, 0, 0);
-}
+void Finish(Box* b, int result) { ModalLoopEnd(&b->loop, result); }
 
 void Circle(HDC dc, int cx, int cy, int radius, COLORREF colour) {
     for (int dy = -radius; dy < radius; ++dy) {
         int half = 0;
         while ((half + 1) * (half + 1) + (dy + 0.5) * (dy + 0.5) <= radius * radius) ++half;
-        ShellFill(dc, RECT{cx - half, cy + dy, cx + half, cy + dy + 1}, colour);
+        UiFill(dc, RECT{cx - half, cy + dy, cx + half, cy + dy + 1}, colour);
     }
 }
 
@@ -116,51 +110,51 @@ void DrawIcon(HDC dc, UINT type, int x, int y) {
         // A yellow triangle with a black outline and "!".
         for (int row = 0; row < 28; ++row) {
             int half = row / 2 + 1;
-            ShellFill(dc, RECT{x + 16 - half, y + 2 + row, x + 16 + half, y + 3 + row}, kShellBlack);
+            UiFill(dc, RECT{x + 16 - half, y + 2 + row, x + 16 + half, y + 3 + row}, kUiBlack);
             if (row > 1 && row < 27)
-                ShellFill(dc, RECT{x + 17 - half, y + 2 + row, x + 15 + half, y + 3 + row}, 0x00FFFF);
+                UiFill(dc, RECT{x + 17 - half, y + 2 + row, x + 15 + half, y + 3 + row}, 0x00FFFF);
         }
-        ShellText(dc, u"!", 1, RECT{x, y + 10, x + kIcon, y + kIcon}, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-                  kShellBlack, true);
+        UiText(dc, u"!", 1, RECT{x, y + 10, x + kIcon, y + kIcon}, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                  kUiBlack, true);
     } else if (icon == MB_ICONSTOP) {
         Circle(dc, x + 16, y + 16, 15, 0x0000C0);
-        ShellDrawCross(dc, r, kShellLight);
+        UiDrawCross(dc, r, kUiLight);
     } else if (icon == MB_ICONQUESTION || icon == MB_ICONASTERISK) {
         Circle(dc, x + 16, y + 16, 15, 0xC00000);
         const WCHAR* mark = icon == MB_ICONQUESTION ? u"?" : u"i";
-        ShellText(dc, mark, 1, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE, kShellLight, true);
+        UiText(dc, mark, 1, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE, kUiLight, true);
     }
 }
 
 void Paint(Box* b, HDC dc) {
     RECT rc;
     GetClientRect(b->hwnd, &rc);
-    ShellFill(dc, rc, kShellLight);
+    UiFill(dc, rc, kUiLight);
     RECT cap{rc.left, rc.top, rc.right, kCaption};
-    ShellFill(dc, cap, kShellTaskBar);
+    UiFill(dc, cap, kUiTaskBar);
     WCHAR title[128];
     int n = GetWindowTextW(b->hwnd, title, 128);
-    ShellText(dc, title, n, RECT{8, 0, rc.right - 8, kCaption}, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
-              kShellLight, true);
-    ShellFrame(dc, rc, kShellBlack);
+    UiText(dc, title, n, RECT{8, 0, rc.right - 8, kCaption}, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
+              kUiLight, true);
+    UiFrame(dc, rc, kUiBlack);
     if (b->type & 0xF0) DrawIcon(dc, b->type, kMargin, kCaption + kMargin);
-    ShellText(dc, b->text.c_str(), (int)b->text.size(), b->textRect, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX, kShellBlack);
+    UiText(dc, b->text.c_str(), (int)b->text.size(), b->textRect, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX, kUiBlack);
     for (size_t i = 0; i < b->buttons.size(); ++i) {
         const BoxButton& k = b->buttons[i];
         bool down = (int)i == b->pressed;
-        ShellFill(dc, k.rect, kShellGrey);
-        ShellEdge(dc, k.rect, down);
+        UiFill(dc, k.rect, kUiGrey);
+        UiEdge(dc, k.rect, down);
         // The default button has a black outline around its edges.
-        if ((int)i == b->def) ShellFrame(dc, RECT{k.rect.left - 1, k.rect.top - 1, k.rect.right + 1, k.rect.bottom + 1}, kShellBlack);
+        if ((int)i == b->def) UiFrame(dc, RECT{k.rect.left - 1, k.rect.top - 1, k.rect.right + 1, k.rect.bottom + 1}, kUiBlack);
         RECT t = k.rect;
         if (down) OffsetBy(&t);
-        ShellText(dc, k.label, -1, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE, kShellBlack);
+        UiText(dc, k.label, -1, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE, kUiBlack);
     }
 }
 
 int ButtonAt(const Box& b, int x, int y) {
     for (size_t i = 0; i < b.buttons.size(); ++i)
-        if (ShellPointIn(b.buttons[i].rect, x, y)) return (int)i;
+        if (UiPointIn(b.buttons[i].rect, x, y)) return (int)i;
     return -1;
 }
 
@@ -227,7 +221,7 @@ SIZE Layout(Box* b) {
     int left = kMargin + ((b->type & 0xF0) ? kIcon + kMargin : 0);
     RECT text{left, kCaption + kMargin, width - kMargin, kCaption + kMargin};
     HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, ShellFont(false));
+    HGDIOBJ old = SelectObject(dc, UiFont(false));
     DrawTextW(dc, b->text.c_str(), (int)b->text.size(), &text, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
     if (old) SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
@@ -245,20 +239,18 @@ SIZE Layout(Box* b) {
     return SIZE{width, y + kButtonHeight + kMargin - 2};
 }
 
-}  // namespace
-
-bool MessageBoxModalCancel() {
-    bool any = false;
-    for (Box* b : Open())
-        if (!b->done) {
-            Finish(b, CloseAnswer(*b), true);
-            any = true;
-        }
-    return any;
+// The box is modal: every key is its own.
+bool BoxFilter(ModalLoop* loop, MSG* m) {
+    if (m->message == WM_KEYDOWN) {
+        OnKey((Box*)loop->data, (int)m->wParam);
+        return true;
+    }
+    return m->message == WM_KEYUP || m->message == WM_CHAR;
 }
 
+}  // namespace
+
 int MessageBoxModal(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
-    ShellInit();
     WNDCLASSW wc{};
     if (!GetClassInfoW(nullptr, kClass, &wc)) {
         wc.lpfnWndProc = BoxProc;
@@ -266,7 +258,7 @@ int MessageBoxModal(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
         RegisterClassW(&wc);
     }
     DumpAddHook(DumpBox);
-    Box box{nullptr, text ? std::u16string(text) : std::u16string(), type, {}, 0, -1, {}, false, 0};
+    Box box{nullptr, text ? std::u16string(text) : std::u16string(), type, {}, 0, -1, {}, {}};
     Buttons(type, &box.buttons);
     UINT def = (type & MB_DEFMASK) >> 8;
     box.def = def < box.buttons.size() ? (int)def : 0;
@@ -275,7 +267,10 @@ int MessageBoxModal(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     int x = work.left + (work.right - work.left - size.cx) / 2, y = work.top + (work.bottom - work.top - size.cy) / 2;
 
-    HWND top = owner && IsWindow(owner) ? ShellTopLevel(owner) : nullptr;
+    HWND top = owner && IsWindow(owner) ? GetAncestor(owner, GA_ROOT) : nullptr;
+    // The orderly close, a WM_QUIT or the owner going away end the box with the answer
+    // that changes least.
+    box.loop = ModalLoop{nullptr, top, true, MSGF_DIALOGBOX, BoxFilter, nullptr, CloseAnswer(box), &box, false, 0, false};
     Open().push_back(&box);
     box.hwnd = CreateWindowExW(0, kClass, caption ? caption : u"", WS_POPUP, x, y, size.cx, size.cy, top, nullptr,
                                nullptr, nullptr);
@@ -285,35 +280,9 @@ int MessageBoxModal(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     }
     ShowWindow(box.hwnd, SW_SHOW);
     SetFocus(box.hwnd);
-    bool reenable = top && !EnableWindow(top, FALSE);
-    ShellTaskBarRefresh();
-
-    while (!box.done && IsWindow(box.hwnd)) {
-        MSG m;
-        if (top && !PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE)) {
-            SendMessageW(top, WM_ENTERIDLE, MSGF_DIALOGBOX, (LPARAM)box.hwnd);
-            if (box.done) break;
-        }
-        BOOL got = GetMessageW(&m, nullptr, 0, 0);
-        if (got <= 0) {
-            PostQuitMessage(got == 0 ? (int)m.wParam : 1);
-            Finish(&box, CloseAnswer(box));
-            break;
-        }
-        // The box is modal: every key is its own.
-        if (m.message == WM_KEYDOWN) {
-            OnKey(&box, (int)m.wParam);
-            continue;
-        }
-        if (m.message == WM_KEYUP || m.message == WM_CHAR) continue;
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
-    }
-    if (!box.done) box.result = CloseAnswer(box);  // the box went away with its owner
+    box.loop.window = box.hwnd;
+    int result = (int)ModalLoopRun(&box.loop);
     Open().erase(std::find(Open().begin(), Open().end(), &box));
-    // The owner first, so the activation goes back to it.
-    if (reenable && IsWindow(top)) EnableWindow(top, TRUE);
     if (IsWindow(box.hwnd)) DestroyWindow(box.hwnd);
-    ShellTaskBarRefresh();
-    return box.result;
+    return result;
 }

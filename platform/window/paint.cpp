@@ -4,7 +4,6 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/window/message.h"
-#include "platform/shell/shell_hooks.h"
 #include "platform/gdi/surface.h"
 #include "platform/window/window.h"
 #include "platform/window/window_internal.h"
@@ -95,9 +94,9 @@ void PaintNonClient(WindowRec* w) {
     int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
     RECT whole{o.x, o.y, o.x + width, o.y + height};
     int edge = (int)in.left;
-    // Frame: black for WS_BORDER, grey for the client edge.
+    // Frame: black for WS_BORDER (and a caption's frame), grey for the client edge.
     for (int i = 0; i < edge; ++i) {
-        uint32_t px = (i == 0 && (w->style & WS_CAPTION) == WS_BORDER) ? 0x000000 : 0x808080;
+        uint32_t px = (i == 0 && (w->style & WS_BORDER)) ? 0x000000 : 0x808080;
         FillSurfaceRect(s, RECT{whole.left + i, whole.top + i, whole.right - i, whole.top + i + 1}, clip, px);
         FillSurfaceRect(s, RECT{whole.left + i, whole.bottom - i - 1, whole.right - i, whole.bottom - i}, clip, px);
         FillSurfaceRect(s, RECT{whole.left + i, whole.top + i, whole.left + i + 1, whole.bottom - i}, clip, px);
@@ -106,10 +105,11 @@ void PaintNonClient(WindowRec* w) {
     // The scroll bar's place, until the scroll bar itself draws there.
     if (w->style & WS_VSCROLL) {
         int sb = GetSystemMetrics(SM_CXVSCROLL);
-        FillSurfaceRect(s, RECT{whole.right - edge - sb, whole.top + edge, whole.right - edge, whole.bottom - edge},
+        FillSurfaceRect(s, RECT{whole.right - edge - sb, whole.top + in.top, whole.right - edge, whole.bottom - edge},
                         clip, 0xC0C0C0);
     }
-    ShellPaintNonClient(w->handle);
+    NonClientDrawCaption(w);
+    ScrollBarDraw(w->handle);
 }
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {

@@ -10,7 +10,9 @@
 #include "platform/gdi/gdi.h"
 #include "platform/window/menu.h"
 #include "platform/window/message.h"
-#include "platform/shell/shell_internal.h"
+#include "platform/window/modal_loop.h"
+#include "platform/window/look.h"
+#include "platform/window/menu_internal.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -25,8 +27,7 @@ struct Popup {
     std::vector<RECT> rects;  // client coordinates, one an item
     int hot;
     bool armed;  // a press or a move inside: a release on an item chooses it
-    bool done;
-    UINT result;
+    ModalLoop loop;
 };
 Popup* g_open;
 
@@ -43,7 +44,7 @@ bool Selectable(HMENU menu, int i) {
 
 int ItemAt(const Popup& p, int x, int y) {
     for (size_t i = 0; i < p.rects.size(); ++i)
-        if (ShellPointIn(p.rects[i], x, y)) return Selectable(p.menu, (int)i) ? (int)i : -1;
+        if (UiPointIn(p.rects[i], x, y)) return Selectable(p.menu, (int)i) ? (int)i : -1;
     return -1;
 }
 
@@ -53,12 +54,7 @@ void SetHot(Popup* p, int hot) {
     InvalidateRect(p->hwnd, nullptr, FALSE);
 }
 
-// From outside the popup's loop (the close hook) a null message wakes the loop.
-void Finish(Popup* p, UINT result, bool wake = false) {
-    p->done = true;
-    p->result = result;
-    if (wake) PostMessageW(nullptr, WM_NULL, 0, 0);
-}
+void Finish(Popup* p, UINT result) { ModalLoopEnd(&p->loop, (INT_PTR)result); }
 
 void Choose(Popup* p, int index) {
     MenuItemInfo item;
@@ -81,26 +77,26 @@ void Step(Popup* p, int dir) {
 void Paint(Popup* p, HDC dc) {
     RECT rc;
     GetClientRect(p->hwnd, &rc);
-    ShellFill(dc, rc, kShellLight);
-    ShellFrame(dc, rc, kShellBlack);
+    UiFill(dc, rc, kUiLight);
+    UiFrame(dc, rc, kUiBlack);
     for (size_t i = 0; i < p->rects.size(); ++i) {
         MenuItemInfo item;
         if (!MenuGetItem(p->menu, (int)i, &item)) break;
         RECT r = p->rects[i];
         if (item.flags & MF_SEPARATOR) {
             int y = (r.top + r.bottom) / 2;
-            ShellFill(dc, RECT{r.left + 2, y, r.right - 2, y + 1}, kShellDark);
+            UiFill(dc, RECT{r.left + 2, y, r.right - 2, y + 1}, kUiDark);
             continue;
         }
         bool hot = (int)i == p->hot;
-        COLORREF fg = (item.flags & MF_GRAYED) ? kShellDark : hot ? kShellLight : kShellBlack;
-        if (hot) ShellFill(dc, r, kShellSelect);
-        if (item.flags & MF_CHECKED) ShellDrawCheck(dc, RECT{r.left, r.top, r.left + kCheckColumn, r.bottom}, fg);
+        COLORREF fg = (item.flags & MF_GRAYED) ? kUiDark : hot ? kUiLight : kUiBlack;
+        if (hot) UiFill(dc, r, kUiSelect);
+        if (item.flags & MF_CHECKED) UiDrawCheck(dc, RECT{r.left, r.top, r.left + kCheckColumn, r.bottom}, fg);
         int label = LabelLength(item);
         RECT text{r.left + kCheckColumn, r.top, r.right - kRightPad, r.bottom};
-        ShellText(dc, item.text, label, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE, fg);
+        UiText(dc, item.text, label, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE, fg);
         if (label < item.length)
-            ShellText(dc, item.text + label + 1, item.length - label - 1, text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE,
+            UiText(dc, item.text + label + 1, item.length - label - 1, text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE,
                       fg);
     }
 }
@@ -122,7 +118,7 @@ LRESULT PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             {
                 RECT rc;
                 GetClientRect(hwnd, &rc);
-                if (!ShellPointIn(rc, x, y)) {
+                if (!UiPointIn(rc, x, y)) {
                     Finish(p, 0);
                     return 0;
                 }
@@ -134,7 +130,7 @@ LRESULT PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (p) {
                 RECT rc;
                 GetClientRect(hwnd, &rc);
-                if (ShellPointIn(rc, x, y)) {
+                if (UiPointIn(rc, x, y)) {
                     p->armed = true;
                     SetHot(p, ItemAt(*p, x, y));
                 }
@@ -148,7 +144,7 @@ LRESULT PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_CAPTURECHANGED:
-            if (p && !p->done) Finish(p, 0);
+            if (p) Finish(p, 0);
             return 0;
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -184,32 +180,44 @@ void DumpItems(HWND hwnd, DumpOut* out) {
     }
 }
 
-}  // namespace
-
-bool PopupMenuOpen() { return g_open != nullptr; }
-
-bool PopupMenuCancel() {
-    if (!g_open || g_open->done) return false;
-    Finish(g_open, 0, true);
+// Keys steer the popup whichever window they were meant for; mouse messages reach it
+// alone (it holds the capture), and losing the capture dismisses it.
+bool PopupFilter(ModalLoop* loop, MSG* m) {
+    Popup* p = (Popup*)loop->data;
+    if (m->message == WM_KEYDOWN) {
+        switch ((int)m->wParam) {
+            case VK_UP: Step(p, -1); break;
+            case VK_DOWN: Step(p, +1); break;
+            case VK_RETURN: Choose(p, p->hot); break;
+            case VK_ESCAPE: Finish(p, 0); break;
+        }
+        return true;
+    }
+    if (m->message == WM_KEYUP || m->message == WM_CHAR) return true;
+    if (m->message >= WM_MOUSEMOVE && m->message <= WM_LBUTTONDBLCLK && m->hwnd != p->hwnd) return true;
+    TranslateMessage(m);
+    DispatchMessageW(m);
+    if (GetCapture() != p->hwnd) Finish(p, 0);
     return true;
 }
 
+}  // namespace
+
 UINT PopupMenuRun(HMENU menu, int x, int y, bool above, HWND owner) {
-    ShellInit();
     int count = GetMenuItemCount(menu);
     if (count <= 0 || g_open || !RegisterPopupClass()) return 0;
     DumpAddHook(DumpItems);
 
     // Layout: the widest label and the widest shortcut text make the width.
     int labelWidth = 0, shortcutWidth = 0, height = 2;
-    Popup p{nullptr, menu, owner, {}, -1, false, false, 0};
+    Popup p{nullptr, menu, owner, {}, -1, false, {}};
     for (int i = 0; i < count; ++i) {
         MenuItemInfo item;
         MenuGetItem(menu, i, &item);
         int label = LabelLength(item);
-        labelWidth = std::max(labelWidth, ShellTextWidth(item.text, label));
+        labelWidth = std::max(labelWidth, UiTextWidth(item.text, label));
         if (label < item.length)
-            shortcutWidth = std::max(shortcutWidth, ShellTextWidth(item.text + label + 1, item.length - label - 1));
+            shortcutWidth = std::max(shortcutWidth, UiTextWidth(item.text + label + 1, item.length - label - 1));
         int h = (item.flags & MF_SEPARATOR) ? kSeparatorHeight : kItemHeight;
         p.rects.push_back(RECT{1, height - 1, 0, height - 1 + h});
         height += h;
@@ -221,47 +229,21 @@ UINT PopupMenuRun(HMENU menu, int x, int y, bool above, HWND owner) {
     x = std::max(0, std::min(x, sw - width));
     y = std::max(0, std::min(y, sh - height));
 
-    HWND top = owner ? ShellTopLevel(owner) : nullptr;
-    p.hwnd = CreateWindowExW(WS_EX_TOPMOST, kClass, u"", WS_POPUP, x, y, width, height, top, nullptr, nullptr,
-                             nullptr);
+    HWND top = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+    p.hwnd = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kClass, u"", WS_POPUP, x, y, width, height, top,
+                             nullptr, nullptr, nullptr);
     if (!p.hwnd) return 0;
     g_open = &p;
     ShowWindow(p.hwnd, SW_SHOWNA);
     UpdateWindow(p.hwnd);
     SetCapture(p.hwnd);
-
-    while (!p.done && IsWindow(p.hwnd)) {
-        MSG m;
-        if (owner && !PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE)) {
-            SendMessageW(owner, WM_ENTERIDLE, MSGF_MENU, (LPARAM)p.hwnd);
-            if (p.done) break;
-        }
-        BOOL got = GetMessageW(&m, nullptr, 0, 0);
-        if (got <= 0) {
-            // The outer loop ends too.
-            PostQuitMessage(got == 0 ? (int)m.wParam : 1);
-            Finish(&p, 0);
-            break;
-        }
-        if (m.message == WM_KEYDOWN) {
-            switch ((int)m.wParam) {
-                case VK_UP: Step(&p, -1); break;
-                case VK_DOWN: Step(&p, +1); break;
-                case VK_RETURN: Choose(&p, p.hot); break;
-                case VK_ESCAPE: Finish(&p, 0); break;
-            }
-            continue;
-        }
-        if (m.message == WM_KEYUP || m.message == WM_CHAR) continue;
-        if (m.message >= WM_MOUSEMOVE && m.message <= WM_LBUTTONDBLCLK && m.hwnd != p.hwnd) continue;
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
-        if (!p.done && GetCapture() != p.hwnd) Finish(&p, 0);
-    }
+    // The owner stays enabled: the popup takes the mouse and keys while it is open.
+    p.loop = ModalLoop{p.hwnd, top, false, MSGF_MENU, PopupFilter, nullptr, 0, &p, false, 0, false};
+    UINT result = (UINT)ModalLoopRun(&p.loop);
     g_open = nullptr;
     if (GetCapture() == p.hwnd) ReleaseCapture();
     if (IsWindow(p.hwnd)) DestroyWindow(p.hwnd);
-    return p.result;
+    return result;
 }
 
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, void*) {

@@ -3,8 +3,8 @@
 #include <csignal>
 
 #include "platform/backend/backend.h"
-#include "platform/shell/shell_hooks.h"
 #include "platform/window/message.h"
+#include "platform/window/modal_loop.h"
 #include "platform/window/window.h"
 #include "platform/window/window_internal.h"
 
@@ -12,6 +12,7 @@ namespace {
 struct InputState {
     CloseHook closeHook;
     HWND lastActive;  // restored by focus on
+    bool closing;     // an orderly close is unwinding the modal loops
 };
 InputState& I() {
     static InputState s;
@@ -27,20 +28,25 @@ HWND KeyTarget() {
 }  // namespace
 
 void InputMouse(UINT message, int x, int y) {
-    // The shell's parts (scroll bars, a thumb drag) see the mouse first.
-    if (ShellInputMouse(message, x, y)) return;
     POINT screen{x, y};
     HWND target = GetCapture();
     if (!target) {
         bool client = false;
         target = WindowAtPoint(screen, &client);
-        // Presses on the non-client parts (the scroll bar) are not handled yet.
-        if (!target || !client) return;
+        if (!target) return;
         if (!IsWindowEnabled(target)) return;
         HWND top = WindowTopLevelOf(target);
         if (!IsWindowEnabled(top)) return;
         if (message == WM_LBUTTONDOWN && GetActiveWindow() != top) SetActiveWindow(top);
         if (!IsWindow(target)) return;
+        if (!client) {
+            // The window's own parts: caption buttons, the scroll bar, its frame.
+            if (message != WM_LBUTTONDOWN) return;
+            int hit = (int)SendMessageW(target, WM_NCHITTEST, 0, MAKELPARAM((WORD)(int16_t)x, (WORD)(int16_t)y));
+            if (hit != HTNOWHERE && hit != HTCLIENT && IsWindow(target))
+                PostMessageW(target, WM_NCLBUTTONDOWN, (WPARAM)hit, MAKELPARAM((WORD)(int16_t)x, (WORD)(int16_t)y));
+            return;
+        }
     }
     POINT p = screen;
     ScreenToClient(target, &p);
@@ -69,10 +75,10 @@ void InputResize(int width, int height) {
 
 void InputFocus(bool on) {
     if (on) {
-        HWND h = IsWindow(I().lastActive) ? I().lastActive : nullptr;
+        HWND h = WindowCanActivate(I().lastActive) ? I().lastActive : nullptr;
         if (!h)
             for (HWND t : WindowTopLevels())
-                if (IsWindowVisible(t) && IsWindowEnabled(t)) {
+                if (WindowCanActivate(t)) {
                     h = t;
                     break;
                 }
@@ -85,8 +91,14 @@ void InputFocus(bool on) {
 
 void InputSetCloseHook(CloseHook hook) { I().closeHook = hook; }
 
-void InputClose() {
-    if (I().closeHook && I().closeHook()) return;
+bool InputCloseStep() {
+    // Open modal loops first, innermost first; each idle turn goes one step further.
+    switch (ModalLoopCancelInnermost()) {
+        case 1: I().closing = true; return true;
+        case 2: I().closing = true; return false;
+    }
+    I().closing = false;
+    if (I().closeHook && I().closeHook()) return true;
     // The program's window: unowned and visible; the shell's always-on-top bars are
     // passed over while there is anything else.
     HWND fallback = nullptr;
@@ -95,13 +107,23 @@ void InputClose() {
         if (w->owner || !(w->style & WS_VISIBLE) || w->destroying) continue;
         if (!(w->exStyle & WS_EX_TOPMOST)) {
             PostMessageW(h, WM_CLOSE, 0, 0);
-            return;
+            return true;
         }
         if (!fallback) fallback = h;
     }
     if (!fallback && !WindowTopLevels().empty()) fallback = WindowTopLevels().front();
     if (fallback) PostMessageW(fallback, WM_CLOSE, 0, 0);
     else PostQuitMessage(0);
+    return true;
+}
+
+void InputClose() { InputCloseStep(); }
+
+bool InputClosePending() { return I().closing; }
+
+void InputReset() {
+    I().lastActive = nullptr;
+    I().closing = false;
 }
 
 void InputRequestCloseFromSignal() { g_signalClose = 1; }

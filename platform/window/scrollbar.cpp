@@ -1,64 +1,34 @@
-// A window's vertical scroll bar (WS_VSCROLL): its range and position, its drawing in
-// the column the window manager leaves on the right of the client area, and presses
-// on it turned into WM_VSCROLL requests posted to the window.
+// A window's vertical scroll bar (WS_VSCROLL): its range and position on the window
+// record, its drawing in the column the window manager leaves on the right of the
+// client area, and presses on it (WM_NCLBUTTONDOWN with HTVSCROLL) tracked in the one
+// modal loop and turned into WM_VSCROLL requests posted to the window.
 #include "platform/window/scrollbar.h"
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "platform/window/dump.h"
 #include "platform/gdi/gdi.h"
+#include "platform/window/look.h"
 #include "platform/window/message.h"
-#include "platform/shell/shell_hooks.h"
-#include "platform/shell/shell_internal.h"
+#include "platform/window/modal_loop.h"
 #include "platform/window/window.h"
+#include "platform/window/window_internal.h"
 
 namespace {
 
 enum : int { kArrow = 13, kMinThumb = 8, kDefaultThumb = 13 };
 enum Part { kNone, kUp, kDown, kPageUp, kPageDown, kThumb };
 
-struct Info {
-    HWND hwnd;
-    int min, max;
-    UINT page;
-    int pos;
-    int track;
-};
-
-struct Drag {
-    HWND hwnd;
-    Part part;
-    int grab;  // pointer offset from the thumb's top
-    bool active;
-};
-
-std::vector<Info>& Infos() {
-    static std::vector<Info> infos;
-    return infos;
-}
-Drag g_drag;
-
-// The window's record; a new one gets the default range 0..100.
-Info* Get(HWND hwnd) {
-    auto& v = Infos();
-    for (Info& i : v)
-        if (i.hwnd == hwnd) return &i;
-    v.erase(std::remove_if(v.begin(), v.end(), [](const Info& i) { return !IsWindow(i.hwnd); }), v.end());
-    v.push_back(Info{hwnd, 0, 100, 0, 0, 0});
-    return &v.back();
-}
-
 // The highest position the thumb can take.
-int MaxPos(const Info& i) { return std::max(i.min, i.max - std::max(0, (int)i.page - 1)); }
+int MaxPos(const ScrollState& i) { return std::max(i.min, i.max - std::max(0, (int)i.page - 1)); }
 
 struct Geometry {
     int height, trackTop, trackLen, thumbTop, thumbLen;
     bool thumb;
 };
 
-Geometry Measure(const Info& i, int height, int pos) {
+Geometry Measure(const ScrollState& i, int height, int pos) {
     Geometry g{};
     g.height = height;
     int arrow = std::min((int)kArrow, height / 2);
@@ -84,26 +54,26 @@ Part PartAt(const Geometry& g, int y) {
     return kThumb;
 }
 
-void Draw(HWND hwnd, const Info& i, int pos) {
+void Draw(HWND hwnd, const ScrollState& i, int pos) {
     RECT sr, wr;
     if (!ScrollBarRect(hwnd, &sr) || !GetWindowRect(hwnd, &wr)) return;
     HDC dc = GetWindowDC(hwnd);
     if (!dc) return;
     int x = sr.left - wr.left, y = sr.top - wr.top, w = sr.right - sr.left, h = sr.bottom - sr.top;
     Geometry g = Measure(i, h, pos);
-    ShellFill(dc, RECT{x, y, x + w, y + h}, 0xE0E0E0);
+    UiFill(dc, RECT{x, y, x + w, y + h}, kUiTrack);
     RECT up{x, y, x + w, y + g.trackTop}, down{x, y + g.trackTop + g.trackLen, x + w, y + h};
     bool live = g.thumb;
     for (const RECT* r : {&up, &down}) {
-        ShellFill(dc, *r, kShellGrey);
-        ShellEdge(dc, *r, false);
+        UiFill(dc, *r, kUiGrey);
+        UiEdge(dc, *r, false);
     }
-    ShellDrawArrow(dc, up, true, live ? kShellBlack : kShellDark);
-    ShellDrawArrow(dc, down, false, live ? kShellBlack : kShellDark);
+    UiDrawArrow(dc, up, true, live ? kUiBlack : kUiDark);
+    UiDrawArrow(dc, down, false, live ? kUiBlack : kUiDark);
     if (g.thumb) {
         RECT t{x, y + g.thumbTop, x + w, y + g.thumbTop + g.thumbLen};
-        ShellFill(dc, t, kShellGrey);
-        ShellEdge(dc, t, false);
+        UiFill(dc, t, kUiGrey);
+        UiEdge(dc, t, false);
     }
     ReleaseDC(hwnd, dc);
 }
@@ -114,17 +84,60 @@ void Post(HWND hwnd, int request, int pos) {
 
 void DumpScrollBar(HWND hwnd, DumpOut* out) {
     RECT r;
-    if (!ScrollBarRect(hwnd, &r)) return;
-    const Info* i = Get(hwnd);
+    WindowRec* w = WindowLookup(hwnd);
+    if (!w || !ScrollBarRect(hwnd, &r)) return;
+    const ScrollState& i = w->vscroll;
     std::string extra =
-        "min=" + std::to_string(i->min) + " max=" + std::to_string(i->max) + " pos=" + std::to_string(i->pos);
+        "min=" + std::to_string(i.min) + " max=" + std::to_string(i.max) + " pos=" + std::to_string(i.pos);
     DumpPart(out, "scrollbar", u"", &r, extra.c_str());
+}
+
+// The drag under way: the part pressed and the pointer's offset from the thumb's top.
+struct Drag {
+    Part part;
+    int grab;
+};
+
+bool TrackFilter(ModalLoop* loop, MSG* m) {
+    HWND hwnd = loop->window;
+    WindowRec* w = WindowLookup(hwnd);
+    if (w && m->hwnd == hwnd && (m->message == WM_MOUSEMOVE || m->message == WM_LBUTTONUP)) {
+        const Drag* drag = (const Drag*)loop->data;
+        ScrollState& i = w->vscroll;
+        POINT p{(int16_t)LOWORD(m->lParam), (int16_t)HIWORD(m->lParam)};
+        ClientToScreen(hwnd, &p);
+        RECT r{0, 0, 0, 0};
+        ScrollBarRect(hwnd, &r);
+        if (m->message == WM_MOUSEMOVE && drag->part == kThumb) {
+            Geometry g = Measure(i, r.bottom - r.top, i.track);
+            int room = g.trackLen - g.thumbLen, span = MaxPos(i) - i.min;
+            int top = std::clamp((int)(p.y - r.top) - drag->grab, g.trackTop, g.trackTop + room);
+            int pos = i.min + (room > 0 ? (int)(((long long)(top - g.trackTop) * span + room / 2) / room) : 0);
+            if (pos != i.track) {
+                i.track = pos;
+                Post(hwnd, SB_THUMBTRACK, pos);
+                ScrollBarDraw(hwnd);
+            }
+        } else if (m->message == WM_LBUTTONUP) {
+            if (drag->part == kThumb) Post(hwnd, SB_THUMBPOSITION, i.track);
+            Post(hwnd, SB_ENDSCROLL, 0);
+            ModalLoopEnd(loop, 1);
+        }
+        return true;
+    }
+    if (m->message == WM_LBUTTONDOWN || m->message == WM_KEYDOWN || m->message == WM_KEYUP || m->message == WM_CHAR)
+        return true;
+    TranslateMessage(m);
+    DispatchMessageW(m);
+    if (GetCapture() != hwnd) ModalLoopEnd(loop, 0);
+    return true;
 }
 
 }  // namespace
 
 bool ScrollBarRect(HWND hwnd, RECT* out) {
-    if (!IsWindow(hwnd) || !(GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL)) return false;
+    WindowRec* w = WindowLookup(hwnd);
+    if (!w || !(w->style & WS_VSCROLL)) return false;
     RECT client;
     POINT o{0, 0};
     GetClientRect(hwnd, &client);
@@ -134,85 +147,21 @@ bool ScrollBarRect(HWND hwnd, RECT* out) {
 }
 
 void ScrollBarDraw(HWND hwnd) {
-    if (!IsWindow(hwnd) || !(GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL)) return;
+    WindowRec* w = WindowLookup(hwnd);
+    if (!w || !(w->style & WS_VSCROLL)) return;
     DumpAddHook(DumpScrollBar);
-    const Info* i = Get(hwnd);
-    Draw(hwnd, *i, g_drag.active && g_drag.hwnd == hwnd && g_drag.part == kThumb ? i->track : i->pos);
+    Draw(hwnd, w->vscroll, w->vscroll.dragging ? w->vscroll.track : w->vscroll.pos);
 }
 
-int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
-    if (bar != SB_VERT || !info || !IsWindow(hwnd)) return 0;
-    DumpAddHook(DumpScrollBar);
-    Info* i = Get(hwnd);
-    if (info->fMask & SIF_RANGE) {
-        i->min = info->nMin;
-        i->max = std::max(info->nMin, info->nMax);
-    }
-    if (info->fMask & SIF_PAGE) i->page = std::min(info->nPage, (UINT)(i->max - i->min + 1));
-    if (info->fMask & SIF_POS) i->pos = info->nPos;
-    i->pos = std::clamp(i->pos, i->min, MaxPos(*i));
-    if (!(g_drag.active && g_drag.hwnd == hwnd)) i->track = i->pos;
-    if (redraw) ScrollBarDraw(hwnd);
-    return i->pos;
-}
-
-BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) {
-    if (bar != SB_VERT || !info || !IsWindow(hwnd)) return FALSE;
-    const Info* i = Get(hwnd);
-    if (info->fMask & SIF_RANGE) {
-        info->nMin = i->min;
-        info->nMax = i->max;
-    }
-    if (info->fMask & SIF_PAGE) info->nPage = i->page;
-    if (info->fMask & SIF_POS) info->nPos = i->pos;
-    if (info->fMask & SIF_TRACKPOS) info->nTrackPos = i->track;
-    return TRUE;
-}
-
-void ShellPaintNonClient(HWND hwnd) { ScrollBarDraw(hwnd); }
-
-bool ShellInputMouse(UINT message, int x, int y) {
-    if (g_drag.active) {
-        if (!IsWindow(g_drag.hwnd)) {
-            g_drag.active = false;
-            return message != WM_LBUTTONDOWN;
-        }
-        Info* i = Get(g_drag.hwnd);
-        RECT r;
-        ScrollBarRect(g_drag.hwnd, &r);
-        if (message == WM_MOUSEMOVE && g_drag.part == kThumb) {
-            Geometry g = Measure(*i, r.bottom - r.top, i->track);
-            int room = g.trackLen - g.thumbLen, span = MaxPos(*i) - i->min;
-            int top = std::clamp((int)(y - r.top) - g_drag.grab, g.trackTop, g.trackTop + room);
-            int pos = i->min + (room > 0 ? (int)(((long long)(top - g.trackTop) * span + room / 2) / room) : 0);
-            if (pos != i->track) {
-                i->track = pos;
-                Post(g_drag.hwnd, SB_THUMBTRACK, pos);
-                ScrollBarDraw(g_drag.hwnd);
-            }
-        } else if (message == WM_LBUTTONUP) {
-            if (g_drag.part == kThumb) Post(g_drag.hwnd, SB_THUMBPOSITION, i->track);
-            Post(g_drag.hwnd, SB_ENDSCROLL, 0);
-            g_drag.active = false;
-            ScrollBarDraw(g_drag.hwnd);
-        }
-        return true;
-    }
-    if (message != WM_LBUTTONDOWN || GetCapture()) return false;
-    HWND hwnd = WindowFromPoint(POINT{x, y});
+void ScrollBarTrack(HWND hwnd, POINT screen) {
+    WindowRec* w = WindowLookup(hwnd);
     RECT r;
-    if (!hwnd || !ScrollBarRect(hwnd, &r) || !ShellPointIn(r, x, y)) return false;
-    HWND top = ShellTopLevel(hwnd);
-    // Presses on a disabled window are dropped, as the window manager drops them.
-    if (!IsWindowEnabled(hwnd) || !IsWindowEnabled(top)) return true;
-    if (GetActiveWindow() != top) SetActiveWindow(top);
-    if (!IsWindow(hwnd)) return true;
-    Info* i = Get(hwnd);
-    Geometry g = Measure(*i, r.bottom - r.top, i->pos);
-    Part part = PartAt(g, y - r.top);
-    g_drag = Drag{hwnd, part, (int)(y - r.top) - g.thumbTop, true};
-    i->track = i->pos;
-    switch (part) {
+    if (!w || !ScrollBarRect(hwnd, &r) || w->vscroll.dragging || GetCapture()) return;
+    ScrollState& i = w->vscroll;
+    Geometry g = Measure(i, r.bottom - r.top, i.pos);
+    Drag drag{PartAt(g, (int)(screen.y - r.top)), (int)(screen.y - r.top) - g.thumbTop};
+    i.track = i.pos;
+    switch (drag.part) {
         case kUp: Post(hwnd, SB_LINEUP, 0); break;
         case kDown: Post(hwnd, SB_LINEDOWN, 0); break;
         case kPageUp: Post(hwnd, SB_PAGEUP, 0); break;
@@ -220,5 +169,51 @@ bool ShellInputMouse(UINT message, int x, int y) {
         case kThumb:
         case kNone: break;
     }
-    return true;
+    i.dragging = true;
+    SetCapture(hwnd);
+    ModalLoop loop{hwnd, nullptr, false, MSGF_DIALOGBOX, TrackFilter, nullptr, 0, &drag, false, 0, false};
+    ModalLoopRun(&loop);
+    if (GetCapture() == hwnd) ReleaseCapture();
+    if ((w = WindowLookup(hwnd))) {
+        w->vscroll.dragging = false;
+        ScrollBarDraw(hwnd);
+    }
+}
+
+int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
+    WindowRec* w = WindowLookup(hwnd);
+    if (bar != SB_VERT || !info || !w) return 0;
+    DumpAddHook(DumpScrollBar);
+    ScrollState& i = w->vscroll;
+    if (info->fMask & SIF_RANGE) {
+        i.min = info->nMin;
+        i.max = std::max(info->nMin, info->nMax);
+    }
+    if (info->fMask & SIF_PAGE) i.page = std::min(info->nPage, (UINT)(i.max - i.min + 1));
+    if (info->fMask & SIF_POS) i.pos = info->nPos;
+    i.pos = std::clamp(i.pos, i.min, MaxPos(i));
+    if (!i.dragging) i.track = i.pos;
+    // A range to scroll shows the bar of a window that has none yet (it is not hidden
+    // again, so a window's client width does not flip with its content).
+    if (!(w->style & WS_VSCROLL) && i.max > i.min && (info->fMask & SIF_RANGE)) {
+        SetWindowLongW(hwnd, GWL_STYLE, (LONG)(w->style | WS_VSCROLL));
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        if (!(w = WindowLookup(hwnd))) return 0;
+    }
+    if (redraw) ScrollBarDraw(hwnd);
+    return w->vscroll.pos;
+}
+
+BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) {
+    WindowRec* w = WindowLookup(hwnd);
+    if (bar != SB_VERT || !info || !w) return FALSE;
+    const ScrollState& i = w->vscroll;
+    if (info->fMask & SIF_RANGE) {
+        info->nMin = i.min;
+        info->nMax = i.max;
+    }
+    if (info->fMask & SIF_PAGE) info->nPage = i.page;
+    if (info->fMask & SIF_POS) info->nPos = i.pos;
+    if (info->fMask & SIF_TRACKPOS) info->nTrackPos = i.track;
+    return TRUE;
 }

@@ -45,6 +45,11 @@ HWND GetParent(HWND hwnd);
 // GW_HWNDFIRST/LAST/NEXT/PREV (siblings in z-order), GW_OWNER, GW_CHILD (topmost child).
 HWND GetWindow(HWND hwnd, UINT cmd);
 BOOL IsChild(HWND parent, HWND hwnd);
+// GA_PARENT: the parent (null for a top-level window); GA_ROOT: the top-level window
+// a window belongs to (itself when top-level); GA_ROOTOWNER: that window's first
+// unowned owner. Null for an invalid handle.
+enum : UINT { GA_PARENT = 1, GA_ROOT = 2, GA_ROOTOWNER = 3 };
+HWND GetAncestor(HWND hwnd, UINT flags);
 // Top-level windows only, topmost first. A null class or title matches any; an empty
 // title matches only an empty title.
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
@@ -83,6 +88,10 @@ BOOL BringWindowToTop(HWND hwnd);
 BOOL GetClientRect(HWND hwnd, RECT* rect);
 // Screen coordinates.
 BOOL GetWindowRect(HWND hwnd, RECT* rect);
+// Grows a client rectangle to the window rectangle of that style: WS_BORDER a pixel
+// each side, WS_CAPTION that and the caption (SM_CYCAPTION) at the top,
+// WS_EX_CLIENTEDGE SM_CXEDGE each side, WS_VSCROLL SM_CXVSCROLL on the right.
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 BOOL ClientToScreen(HWND hwnd, POINT* pt);
 BOOL ScreenToClient(HWND hwnd, POINT* pt);
 // Maps `count` points from one window's client coordinates to another's (null: the
@@ -95,6 +104,11 @@ BOOL IsWindowVisible(HWND hwnd);  // the window and all its ancestors
 // loses the focus, the new one comes to the top and gets WM_ACTIVATE(WA_ACTIVE), whose
 // default handling gives it the focus. Keys go to the focus window, or to the active
 // window while no window has the focus.
+// A window with WS_EX_NOACTIVATE is never activated (SetActiveWindow returns null and
+// changes nothing; a press on it leaves the activation where it is). Activation never
+// recurses: asked again for a window whose activation is being sent, SetActiveWindow
+// only records it as active, without messages.
+constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
 HWND GetActiveWindow();
 HWND SetActiveWindow(HWND hwnd);
 HWND GetForegroundWindow();
@@ -146,3 +160,30 @@ BOOL SystemParametersInfoW(UINT action, UINT uiParam, void* pvParam, UINT winIni
 // Height of the task bar band at the top of the screen that the work area leaves out.
 enum : int { TASKBAR_HEIGHT = 26 };
 DWORD GetTickCount();
+
+// ---- Non-client parts -------------------------------------------------------------------
+// A press outside a window's client area is asked WM_NCHITTEST (lParam: the screen
+// point) and, unless that answers HTCLIENT or HTNOWHERE, arrives as WM_NCLBUTTONDOWN
+// (wParam: the hit code). DefWindowProc answers WM_NCHITTEST from the window's parts
+// and handles WM_NCLBUTTONDOWN: it tracks a press on the caption's OK button
+// (WS_EX_CAPTIONOKBTN; released on it: WM_COMMAND IDOK), on its × button
+// (WS_SYSMENU; released on it: WM_SYSCOMMAND SC_CLOSE, which DefWindowProc turns into
+// WM_CLOSE) and on the vertical scroll bar (WM_VSCROLL requests).
+enum : UINT { WM_NCHITTEST = 0x0084, WM_NCMOUSEMOVE = 0x00A0, WM_NCLBUTTONDOWN = 0x00A1, WM_NCLBUTTONUP = 0x00A2 };
+enum : int {
+    HTNOWHERE = 0,
+    HTCLIENT = 1,
+    HTCAPTION = 2,
+    HTVSCROLL = 7,
+    HTBORDER = 18,
+    HTCLOSE = 20,
+    HTOKBUTTON = 24,  // the caption's OK button
+};
+enum : WPARAM { SC_CLOSE = 0xF060 };
+
+// ---- Layer additions ------------------------------------------------------------------
+// Called after the active window changed or a top-level window's title changed, so
+// that what shows the foreground window's title (the shell's task bar) can follow.
+// One listener; null removes it.
+typedef void (*ForegroundListener)();
+void WindowSetForegroundListener(ForegroundListener listener);

@@ -1,16 +1,30 @@
 // Focus, activation (the foreground window), enabling and mouse capture.
+#include <algorithm>
+#include <vector>
+
 #include "platform/instance/instance.h"
 #include "platform/window/message.h"
-#include "platform/shell/shell_hooks.h"
 #include "platform/window/window.h"
 #include "platform/window/window_internal.h"
 
 namespace {
+ForegroundListener g_foregroundListener;
+
+void ForegroundChanged() {
+    if (g_foregroundListener) g_foregroundListener();
+}
+
 struct FocusState {
     HWND active;
     HWND focus;
     HWND capture;
+    // The windows whose activation is being sent, outermost first. A request for one
+    // of them from inside its own activation (a window handing activation back and
+    // forth) becomes a plain state change, so activation never recurses.
+    std::vector<HWND> activating;
 };
+// A backstop for chains of different windows activating one another.
+constexpr size_t kMaxNestedActivations = 8;
 FocusState& F() {
     static FocusState f;
     return f;
@@ -26,7 +40,18 @@ void KillFocus(HWND newFocus) {
 }
 
 bool Activatable(const WindowRec* w) {
-    return w && !w->parent && !w->destroying && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED);
+    return w && !w->parent && !w->destroying && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) &&
+           !(w->exStyle & WS_EX_NOACTIVATE);
+}
+
+// Activation changes without a message: the nested request of a window already being
+// activated. The focus follows as it would.
+HWND ActivateQuietly(HWND top, HWND old) {
+    if (F().focus && !Within(F().focus, top)) KillFocus(nullptr);
+    F().active = top;
+    ForegroundChanged();
+    if (top) WindowBringToTop(top);
+    return old;
 }
 }  // namespace
 
@@ -43,23 +68,33 @@ HWND GetForegroundWindow() {
 HWND SetActiveWindow(HWND hwnd) {
     HWND top = hwnd ? WindowTopLevelOf(hwnd) : nullptr;
     if (hwnd && !top) return nullptr;
+    // The shell's bars and menus never take the activation, so they never hand it back.
+    if (top && (WindowLookup(top)->exStyle & WS_EX_NOACTIVATE)) return nullptr;
     HWND old = GetActiveWindow();
     if (top == old) {
         if (top) WindowBringToTop(top);
         return old;
     }
+    std::vector<HWND>& activating = F().activating;
+    if (std::find(activating.begin(), activating.end(), top) != activating.end() ||
+        activating.size() >= kMaxNestedActivations)
+        return ActivateQuietly(top, old);
+    activating.push_back(top);
     if (old) {
         SendMessageW(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), (LPARAM)top);
         if (Within(F().focus, old)) KillFocus(nullptr);
     }
     F().active = top;
-    ShellActiveChanged();
-    if (top) {
+    ForegroundChanged();
+    if (top && WindowLookup(top)) {
         WindowBringToTop(top);
         SendMessageW(top, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), (LPARAM)old);
     }
+    activating.pop_back();
     return old;
 }
+
+bool WindowCanActivate(HWND hwnd) { return Activatable(WindowLookup(hwnd)); }
 
 BOOL SetForegroundWindow(HWND hwnd) {
     if (InstanceIsRemote(hwnd)) return InstanceSetForegroundWindow(hwnd);
@@ -85,7 +120,8 @@ HWND SetFocus(HWND hwnd) {
     HWND now = old;
     if (GetActiveWindow() != top) {
         SetActiveWindow(top);
-        if (!WindowLookup(hwnd)) return nullptr;
+        // A window that cannot be activated (the shell's bars) takes no focus either.
+        if (!WindowLookup(hwnd) || GetActiveWindow() != top) return nullptr;
         now = GetFocus();
     }
     if (now == hwnd) return old;
@@ -146,10 +182,14 @@ void WindowActivateNext(HWND gone) {
         if (Within(F().focus, gone)) KillFocus(nullptr);
         return;
     }
-    if (Within(F().focus, gone)) KillFocus(nullptr);
-    F().active = nullptr;
-    ShellActiveChanged();
     WindowRec* w = WindowLookup(gone);
+    // A window being destroyed hears nothing more; a hidden one is deactivated as usual.
+    bool going = !w || w->destroying;
+    if (going) {
+        if (Within(F().focus, gone)) KillFocus(nullptr);
+        F().active = nullptr;
+        ForegroundChanged();
+    }
     WindowRec* owner = w ? WindowLookup(w->owner) : nullptr;
     HWND next = Activatable(owner) ? owner->handle : nullptr;
     if (!next) {
@@ -160,7 +200,11 @@ void WindowActivateNext(HWND gone) {
             }
         }
     }
-    if (next) SetActiveWindow(next);
+    if (next || !going) SetActiveWindow(next);
 }
 
 void WindowFocusReset() { F() = FocusState{}; }
+
+void WindowSetForegroundListener(ForegroundListener listener) { g_foregroundListener = listener; }
+
+void WindowForegroundChanged() { ForegroundChanged(); }

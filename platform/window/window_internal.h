@@ -13,6 +13,16 @@ struct WindowClassRec {
     WNDCLASSW wc;  // lpszClassName points into `name`
 };
 
+// A window's vertical scroll bar (WS_VSCROLL): its range and position, and the thumb
+// position while it is dragged.
+struct ScrollState {
+    int min = 0, max = 100;
+    UINT page = 0;
+    int pos = 0;
+    int track = 0;
+    bool dragging = false;
+};
+
 struct WindowRec {
     HWND handle;
     int cls;  // index into the class table
@@ -34,6 +44,7 @@ struct WindowRec {
     bool hasSurface;
     Surface surface;  // top-level windows: the window's pixels, window-sized
     bool destroying;
+    ScrollState vscroll;
 };
 
 // ---- Classes (window_class.cpp) ----
@@ -66,6 +77,7 @@ void WindowManagerReset();
 // The margins of the non-client parts: WS_VSCROLL takes SM_CXVSCROLL on the right,
 // WS_BORDER a pixel each side, WS_EX_CLIENTEDGE SM_CXEDGE each side.
 RECT WindowNonClientInsets(const WindowRec* w);
+RECT WindowStyleInsets(DWORD style, DWORD exStyle);
 // The window's top-left in screen coordinates.
 POINT WindowScreenOrigin(const WindowRec* w);
 // The client area's top-left in screen coordinates.
@@ -83,6 +95,19 @@ void WindowForgetForDestroy(HWND hwnd);
 // Activates the best remaining window after `gone` was hidden or destroyed.
 void WindowActivateNext(HWND gone);
 void WindowFocusReset();
+// Visible, enabled, not being destroyed, top-level and without WS_EX_NOACTIVATE.
+bool WindowCanActivate(HWND hwnd);
+// Tells the foreground listener (a top-level window's title changed).
+void WindowForegroundChanged();
+
+// ---- Input (screen_input.cpp) ----
+// One step of the orderly close (InputClose): cancels the innermost open modal loop,
+// or, with none open, calls the close hook or closes the program's window. False when
+// it had to wait for ended loops to return.
+bool InputCloseStep();
+// A close is under way: the idle turn of the queue takes its next step.
+bool InputClosePending();
+void InputReset();
 
 // ---- Painting (paint.cpp) ----
 // Adds a rectangle (client coordinates of w; null = all) to w's update region and to
@@ -92,6 +117,22 @@ void PaintInvalidate(WindowRec* w, const RECT* rect, bool erase);
 HWND PaintNextWindow(HWND filter);
 // Fills the non-client strips (the reserved scroll-bar place) straight into the surface.
 void PaintNonClient(WindowRec* w);
+
+// ---- Scroll bars (scrollbar.cpp) ----
+// The scroll bar of a WS_VSCROLL window in screen coordinates; false without one.
+bool ScrollBarRect(HWND hwnd, RECT* out);
+void ScrollBarDraw(HWND hwnd);
+// A press at a screen point of the scroll bar: the request of the part pressed, then
+// (in the one modal loop, until the release) the thumb dragged, then SB_ENDSCROLL.
+void ScrollBarTrack(HWND hwnd, POINT screen);
+
+// ---- Non-client parts (nonclient.cpp) ----
+// Draws the caption (title, OK and × buttons) of a WS_CAPTION window.
+void NonClientDrawCaption(WindowRec* w);
+// The WM_NCHITTEST answer for a screen point.
+int NonClientHitTest(HWND hwnd, POINT screen);
+// WM_NCLBUTTONDOWN: tracks a caption button or the scroll bar.
+void NonClientPress(HWND hwnd, int hit, POINT screen);
 
 // ---- Screen (screen.cpp) ----
 void ScreenSetSize(int width, int height);

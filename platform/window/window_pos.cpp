@@ -39,14 +39,28 @@ HWND DeepestAt(HWND hwnd, POINT screen) {
 
 }  // namespace
 
-RECT WindowNonClientInsets(const WindowRec* w) {
+RECT WindowNonClientInsets(const WindowRec* w) { return WindowStyleInsets(w->style, w->exStyle); }
+
+RECT WindowStyleInsets(DWORD style, DWORD exStyle) {
     RECT in{0, 0, 0, 0};
     int edge = 0;
-    if ((w->style & WS_CAPTION) == WS_BORDER) edge += 1;
-    if (w->exStyle & WS_EX_CLIENTEDGE) edge += GetSystemMetrics(SM_CXEDGE);
+    // A caption comes with a one-pixel frame, as a plain border does.
+    if (style & WS_BORDER) edge += 1;
+    if (exStyle & WS_EX_CLIENTEDGE) edge += GetSystemMetrics(SM_CXEDGE);
     in.left = in.top = in.right = in.bottom = edge;
-    if (w->style & WS_VSCROLL) in.right += GetSystemMetrics(SM_CXVSCROLL);
+    if ((style & WS_CAPTION) == WS_CAPTION) in.top += GetSystemMetrics(SM_CYCAPTION);
+    if (style & WS_VSCROLL) in.right += GetSystemMetrics(SM_CXVSCROLL);
     return in;
+}
+
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD exStyle) {
+    if (!rect) return FALSE;
+    RECT in = WindowStyleInsets(style, exStyle);
+    rect->left -= in.left;
+    rect->top -= in.top;
+    rect->right += in.right;
+    rect->bottom += in.bottom;
+    return TRUE;
 }
 
 POINT WindowScreenOrigin(const WindowRec* w) {
@@ -211,9 +225,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             InvalidateInParent(w);
         }
     }
-    if (visible && (sized || moved || !wasVisible)) {
+    bool frame = (flags & SWP_FRAMECHANGED) != 0;
+    if (visible && (sized || moved || !wasVisible || frame)) {
         InvalidateInParent(w);
-        if (sized || !wasVisible || w->parent) InvalidateRect(hwnd, nullptr, TRUE);
+        if (sized || !wasVisible || w->parent || frame) InvalidateRect(hwnd, nullptr, TRUE);
         PaintNonClient(w);
     }
     if (!visible && wasVisible) {
@@ -235,7 +250,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         if (w->parent) ScreenToClient(w->parent, &p);
         SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(p.x, p.y));
     }
-    if (WindowLookup(hwnd) && (client.right != oldClient.right || client.bottom != oldClient.bottom))
+    // A changed frame may have moved the client edges (the style changed before).
+    if (WindowLookup(hwnd) && (client.right != oldClient.right || client.bottom != oldClient.bottom || frame))
         SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
     return TRUE;
 }

@@ -234,6 +234,7 @@ void WindowManagerReset() {
     MessageQueueReset();
     WindowClassesReset();
     WindowFocusReset();
+    InputReset();
 }
 
 // ---- Creation and destruction ----
@@ -419,6 +420,21 @@ BOOL IsChild(HWND parent, HWND hwnd) {
         w = WindowLookup(w->parent);
     }
     return FALSE;
+}
+
+HWND GetAncestor(HWND hwnd, UINT flags) {
+    WindowRec* w = WindowLookup(hwnd);
+    if (!w) return nullptr;
+    switch (flags) {
+        case GA_PARENT: return w->parent;
+        case GA_ROOT: return WindowTopLevelOf(hwnd);
+        case GA_ROOTOWNER: {
+            WindowRec* top = WindowLookup(WindowTopLevelOf(hwnd));
+            while (top && top->owner && WindowLookup(top->owner)) top = WindowLookup(top->owner);
+            return top ? top->handle : nullptr;
+        }
+    }
+    return nullptr;
 }
 
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {

@@ -235,6 +235,29 @@ TEST_F(MenuBar, AToolbarTapSendsItsCommandAndShowsTheTooltipWhileHeld) {
     EXPECT_TRUE(Owner().got.empty());
 }
 
+// The task bar and the menu bar never take the activation, so taps on one then the
+// other while the program has lost the focus cannot hand it back and forth.
+TEST_F(MenuBar, TheBarsNeverTakeTheActivation) {
+    HWND taskBar = FindWindowW(u"HHTaskBar", nullptr);
+    ASSERT_NE(taskBar, nullptr);
+    RECT band;
+    GetWindowRect(taskBar, &band);
+    for (bool focus : {true, false}) {
+        SCOPED_TRACE(focus);
+        InputFocus(focus);
+        Owner().got.clear();
+        Tap(band);
+        Drain();
+        Tap(Button(3));
+        Drain();
+        EXPECT_EQ(GetActiveWindow(), focus ? owner : nullptr);
+        std::vector<Received> expected = {{WM_COMMAND, 109, (LPARAM)bar}};
+        EXPECT_EQ(Owner().got, expected);
+    }
+    InputFocus(true);
+    EXPECT_EQ(GetActiveWindow(), owner);
+}
+
 // Opens "Go" with a tap and runs `actions` while its popup is open.
 std::string RunGoMenu(HWND bar, std::vector<std::function<void()>> actions) {
     RECT go;

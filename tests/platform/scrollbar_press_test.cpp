@@ -4,7 +4,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/window/scrollbar.h"
-#include "platform/shell/shell_hooks.h"
+#include "scripted_input.h"
 #include "shell_test_fixture.h"
 
 namespace {
@@ -19,17 +19,21 @@ protected:
         hwnd = MakeOwner(WS_VISIBLE | WS_VSCROLL, 0, 26, 200, 300);
         Drain();
     }
-    void TearDown() override { PlatformShutdown(); }
+    void TearDown() override {
+        BackendSelect(nullptr);
+        PlatformShutdown();
+    }
     void Set(int min, int max, int pos) {
         SCROLLINFO si{sizeof si, SIF_RANGE | SIF_POS, min, max, 0, pos, 0};
         SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
     }
+    // A press at y on the bar, moved to releaseY and released there; what the window
+    // was sent meanwhile.
     std::vector<Received> Press(int y, int releaseY = -1) {
         Owner().got.clear();
-        ShellInputMouse(WM_LBUTTONDOWN, 193, y);
-        if (releaseY >= 0) ShellInputMouse(WM_MOUSEMOVE, 193, releaseY);
-        ShellInputMouse(WM_LBUTTONUP, 193, releaseY >= 0 ? releaseY : y);
-        Drain();
+        int at = releaseY >= 0 ? releaseY : y;
+        UseSteps({Down(193, y), Move(193, at), Up(193, at)});
+        EXPECT_TRUE(RunSteps());
         return Owner().got;
     }
 };
@@ -56,8 +60,9 @@ TEST_F(ScrollBar, PressesBecomeRequests) {
         Set(0, 100, c.pos);
         EXPECT_EQ(Press(c.y), c.expected) << c.pos << " at " << c.y;
     }
-    // Left of the bar is the client area: not the scroll bar's.
-    EXPECT_FALSE(ShellInputMouse(WM_LBUTTONDOWN, 150, 100));
+    // Left of the bar is the client area: a press there, not the scroll bar's.
+    EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(150, 100)), HTCLIENT);
+    EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(193, 100)), HTVSCROLL);
 }
 
 TEST_F(ScrollBar, DraggingTheThumbTracksThenSetsThePosition) {
@@ -68,14 +73,12 @@ TEST_F(ScrollBar, DraggingTheThumbTracksThenSetsThePosition) {
     EXPECT_EQ(Press(thumb, 600), expected);
     // Half-way down the room the thumb has (274 - 13 = 261): about position 50.
     Owner().got.clear();
-    ShellInputMouse(WM_LBUTTONDOWN, 193, thumb);
-    ShellInputMouse(WM_MOUSEMOVE, 193, thumb + 130);
     SCROLLINFO si{sizeof si, SIF_TRACKPOS | SIF_POS, 0, 0, 0, 0, 0};
-    GetScrollInfo(hwnd, SB_VERT, &si);
+    UseSteps({Down(193, thumb), Move(193, thumb + 130), [&] { GetScrollInfo(hwnd, SB_VERT, &si); },
+              Up(193, thumb + 130)});
+    EXPECT_TRUE(RunSteps());
     EXPECT_EQ(si.nTrackPos, 50);
     EXPECT_EQ(si.nPos, 0);  // the window sets the position itself
-    ShellInputMouse(WM_LBUTTONUP, 193, thumb + 130);
-    Drain();
     expected = {Vs(SB_THUMBTRACK, 50), Vs(SB_THUMBPOSITION, 50), Vs(SB_ENDSCROLL)};
     EXPECT_EQ(Owner().got, expected);
 }

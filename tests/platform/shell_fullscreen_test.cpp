@@ -3,7 +3,6 @@
 
 #include "platform/shell/commandbar.h"
 #include "platform/shell/shell.h"
-#include "platform/shell/shell_hooks.h"
 #include "shell_test_fixture.h"
 
 namespace {
@@ -61,7 +60,6 @@ TEST_F(Shell, DefaultWindowsGetTheWorkAreaAndTheTaskBarShowsTheirTitle) {
     EXPECT_EQ(r.top, 26);
     EXPECT_EQ(r.bottom, 640);
     EXPECT_EQ(r.right - r.left, 480);
-    ShellActiveChanged();
     Drain();
     EXPECT_NE(DumpWindowTree().find("HHTaskBar \"\" 0,0,480,26\n  title \"Velmora\"\n"), std::string::npos);
     SetWindowTextW(main, u"Choose Section");
