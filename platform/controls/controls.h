@@ -6,6 +6,10 @@
 
 // Registers the four control classes (the layer does it once at start).
 void RegisterControlClasses();
+// Each class on its own ("EDIT", "LISTBOX"); true when the class is there afterwards
+// (registered now or before). Each adds the dump hook that shows its state.
+bool RegisterEditClass();
+bool RegisterListBoxClass();
 
 // Class atoms of a dialog template's item.
 enum : WORD { CTL_ATOM_BUTTON = 0x80, CTL_ATOM_EDIT = 0x81, CTL_ATOM_STATIC = 0x82, CTL_ATOM_LISTBOX = 0x83 };
@@ -41,11 +45,20 @@ enum : DWORD {
 enum : UINT {
     EM_GETSEL = 0x00B0,
     EM_SETSEL = 0x00B1,
+    EM_GETLINECOUNT = 0x00BA,
+    EM_LINEINDEX = 0x00BB,  // wParam row (-1: the caret's); its first character, or -1
     EM_REPLACESEL = 0x00C2,
     EM_LIMITTEXT = 0x00C5,
+    EM_GETFIRSTVISIBLELINE = 0x00CE,
     EM_SETREADONLY = 0x00CF,
+    EM_GETLIMITTEXT = 0x00D5,
 };
 enum : UINT { EN_SETFOCUS = 0x0100, EN_KILLFOCUS = 0x0200, EN_CHANGE = 0x0300, EN_MAXTEXT = 0x0501 };
+// An edit box answers WM_GETDLGCODE with DLGC_WANTCHARS | DLGC_WANTARROWS |
+// DLGC_HASSETSEL. Its dump line carries " sel=START,END". A single-line box sends
+// EN_CHANGE for WM_SETTEXT too, a multi-line one does not. Rows wrap at spaces (or
+// inside a word too wide for a row) in a multi-line box; Ctrl+C, Ctrl+X, Ctrl+V and
+// Ctrl+A arrive as their control characters (WM_CHAR 3, 0x18, 0x16, 1).
 enum : UINT { WM_CUT = 0x0300, WM_COPY = 0x0301, WM_PASTE = 0x0302, WM_CLEAR = 0x0303 };
 
 // LISTBOX
