@@ -48,6 +48,13 @@ std::string FindProgram(const char* name) {
     return "";
 }
 
+// The display libraries keep allocations to the end, which the leak checker would
+// report in the processes that open the display.
+std::string NoLeakCheck() {
+    const char* asan = getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+}
+
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
     // The extra variables replace those of the same name.
     std::vector<std::string> env = extraEnv;
@@ -134,7 +141,7 @@ void RunOwner(const std::string& out) {
     std::string own = Utf8FromUtf16(ReadClipboard().c_str());
     std::string readerOut = out + ".reader";
     pid_t reader = Spawn({Self(), "--gtest_filter=ClipboardDesktop.*"},
-                         {"VELMORA_CLIP_ROLE=reader", "VELMORA_CLIP_OUT=" + readerOut});
+                         {"VELMORA_CLIP_ROLE=reader", "VELMORA_CLIP_OUT=" + readerOut, NoLeakCheck()});
     ASSERT_GT(reader, 0);
     int status = WaitFor(reader, 20000, PumpDesktop);
     WriteFileText(out, own + "\n" + std::to_string(status) + "\n" + ReadFileText(readerOut));
@@ -155,7 +162,7 @@ TEST(ClipboardDesktop, NonAsciiTextCrossesTheDesktopClipboard) {
     // A runtime folder of its own, so no reader of the user's is found or disturbed.
     pid_t owner = Spawn({xvfb, "-a", Self(), "--gtest_filter=ClipboardDesktop.*"},
                         {"VELMORA_CLIP_ROLE=owner", "VELMORA_CLIP_OUT=" + result, std::string("XDG_RUNTIME_DIR=") + dir,
-                         std::string("XDG_CONFIG_HOME=") + dir});
+                         std::string("XDG_CONFIG_HOME=") + dir, NoLeakCheck()});
     ASSERT_GT(owner, 0);
     ASSERT_EQ(WaitFor(owner, 60000), 0) << ReadFileText(result);
     std::string want = Utf8FromUtf16(kBack.c_str());

@@ -44,6 +44,7 @@ inline LRESULT HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 // A clean layer, the two control classes, and a visible, active parent window.
 inline HWND StartHost() {
     PlatformShutdown();
+    if (Host().font) DeleteObject(Host().font);
     Host() = ControlHost{};
     EXPECT_TRUE(RegisterEditClass());
     EXPECT_TRUE(RegisterListBoxClass());
