@@ -80,3 +80,12 @@ enum : UINT {
 };
 enum : int { LB_ERR = -1, LB_ERRSPACE = -2 };
 enum : UINT { LBN_SELCHANGE = 1, LBN_DBLCLK = 2, LBN_SELCANCEL = 3, LBN_SETFOCUS = 4, LBN_KILLFOCUS = 5 };
+// A list box answers WM_GETDLGCODE with DLGC_WANTARROWS | DLGC_WANTCHARS. LBS_SORT
+// orders rows without regard to case (ASCII and Latin-1 letters), a new row after those
+// equal to it. LB_FINDSTRING and LB_SELECTSTRING look for a prefix in any case from the
+// row after wParam (-1: from the top), wrapping round; an empty prefix matches the first
+// row looked at. LB_SETCURSEL with -1 clears the selection and answers LB_ERR; only
+// changes the user makes send LBN_SELCHANGE (with LBS_NOTIFY). Created with WS_VSCROLL,
+// it draws its own bar inside its client area when the rows overflow (the style bit is
+// taken off the window, so the window keeps no bar column). Its dump parts: every row as
+// `item "text"[ selected]`, then `scrollbar "" X,Y,W,H min=0 max=LAST_TOP pos=TOP`.

@@ -1,8 +1,8 @@
 // The LISTBOX control: one selection among text rows, sorted without regard to case
 // (LBS_SORT) or kept in the order given; its own vertical scroll bar, drawn inside the
 // control when the rows do not fit; keys, taps, drags and the wheel. With LBS_NOTIFY
-// the parent hears LBN_SELCHANGE for a change the user made, and LBN_SETFOCUS and
-// LBN_KILLFOCUS.
+// the parent hears LBN_SELCHANGE for a change the user made; LBN_SETFOCUS and
+// LBN_KILLFOCUS it always hears.
 #include <algorithm>
 #include <cstdio>
 #include <new>
@@ -150,8 +150,9 @@ void ShowRow(ListBox* l, int row) {
     else if (row >= l->top + PageRows(l)) SetTop(l, row - PageRows(l) + 1);
 }
 
+// LBN_SELCHANGE needs LBS_NOTIFY; the focus notifications are always sent.
 void Notify(ListBox* l, UINT code) {
-    if (!(GetWindowLongW(l->hwnd, GWL_STYLE) & LBS_NOTIFY)) return;
+    if (code == LBN_SELCHANGE && !(GetWindowLongW(l->hwnd, GWL_STYLE) & LBS_NOTIFY)) return;
     HWND parent = GetParent(l->hwnd);
     if (parent) SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(l->hwnd), code), (LPARAM)l->hwnd);
 }

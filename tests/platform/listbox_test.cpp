@@ -169,12 +169,13 @@ TEST(ListBox, TapsAndDragsSelectRows) {
     std::vector<Notice> want = {{1001, LBN_SETFOCUS}, {1001, LBN_SELCHANGE}, {1001, LBN_SELCHANGE},
                                 {1001, LBN_SELCHANGE}, {1001, LBN_SELCHANGE}};
     EXPECT_EQ(Host().notices, want);
-    // Without LBS_NOTIFY the parent hears nothing; a tap below the last row takes the last.
+    // Without LBS_NOTIFY the parent hears of the focus only; a tap below the last row
+    // takes the last.
     DestroyWindow(list);
     HWND quiet = MakeList(WS_TABSTOP, {u"one", u"two"});
     Tap(quiet, 40, 60);
     EXPECT_EQ(Sel(quiet), 1);
-    EXPECT_TRUE(Host().notices.empty());
+    EXPECT_EQ(Host().notices, (std::vector<Notice>{{1001, LBN_SETFOCUS}}));
     StopHost();
 }
 
