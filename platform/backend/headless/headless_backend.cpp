@@ -13,14 +13,14 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/headless/script.h"
-#include "platform/heap.h"
-#include "platform/utf.h"
 #include "platform/window/dump.h"
 #include "platform/instance/instance.h"
 #include "platform/window/window.h"
 #include "platform/platform.h"
 #include "platform/gdi/surface.h"
 #include "platform/window/window_internal.h"
+#include "platform/heap.h"
+#include "platform/utf.h"
 
 namespace {
 
@@ -163,19 +163,6 @@ bool RunLine(const ScriptCommand& cmd, size_t number) {
         }
         case SCRIPT_RESIZE: InputResize(cmd.x, cmd.y); return true;
         case SCRIPT_FOCUS: InputFocus(cmd.x != 0); return true;
-        case SCRIPT_SCREENSHOT: {
-            Surface s{};
-            bool ok = ScreenCompose(&s) && SurfaceWritePng(&s, cmd.text);
-            if (s.pixels) SurfaceDestroy(&s);
-            if (!ok) fprintf(stderr, "velmora: %s line %zu: cannot write %s\n", h.path.c_str(), number, cmd.text);
-            return false;
-        }
-        case SCRIPT_DUMP:
-            if (!DumpWriteFile(cmd.text))
-                fprintf(stderr, "velmora: %s line %zu: cannot write %s\n", h.path.c_str(), number, cmd.text);
-            return false;
-        case SCRIPT_CLOSE: InputClose(); return true;
-        case SCRIPT_SLEEP: SleepMs(cmd.x); return true;
         case SCRIPT_WHEEL: InputWheel(cmd.x, cmd.y, cmd.notches); return true;
         case SCRIPT_CLIP_SET: {
             std::u16string text = Utf16FromUtf8(cmd.text);
@@ -193,6 +180,19 @@ bool RunLine(const ScriptCommand& cmd, size_t number) {
             if (!ok) fprintf(stderr, "velmora: %s line %zu: cannot write %s\n", h.path.c_str(), number, cmd.text);
             return false;
         }
+        case SCRIPT_SCREENSHOT: {
+            Surface s{};
+            bool ok = ScreenCompose(&s) && SurfaceWritePng(&s, cmd.text);
+            if (s.pixels) SurfaceDestroy(&s);
+            if (!ok) fprintf(stderr, "velmora: %s line %zu: cannot write %s\n", h.path.c_str(), number, cmd.text);
+            return false;
+        }
+        case SCRIPT_DUMP:
+            if (!DumpWriteFile(cmd.text))
+                fprintf(stderr, "velmora: %s line %zu: cannot write %s\n", h.path.c_str(), number, cmd.text);
+            return false;
+        case SCRIPT_CLOSE: InputClose(); return true;
+        case SCRIPT_SLEEP: SleepMs(cmd.x); return true;
     }
     return false;
 }
