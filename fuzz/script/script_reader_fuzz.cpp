@@ -16,10 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         char error[160];
         error[0] = 0;
         if (ScriptParseLine(text + start, end - start, &cmd, error, sizeof error)) {
-            if (cmd.op < SCRIPT_NONE || cmd.op > SCRIPT_SLEEP) abort();
+            if (cmd.op < SCRIPT_NONE || cmd.op > SCRIPT_LAST) abort();
             if (memchr(cmd.text, 0, sizeof cmd.text) == nullptr) abort();
-            if ((cmd.op == SCRIPT_TYPE || cmd.op == SCRIPT_SCREENSHOT || cmd.op == SCRIPT_DUMP) && !cmd.text[0]) abort();
+            bool needsText = cmd.op == SCRIPT_TYPE || cmd.op == SCRIPT_SCREENSHOT || cmd.op == SCRIPT_DUMP ||
+                             cmd.op == SCRIPT_CLIP_SET || cmd.op == SCRIPT_CLIP_DUMP;
+            if (needsText && !cmd.text[0]) abort();
             if (cmd.op == SCRIPT_RESIZE && (cmd.x < 1 || cmd.y < 1)) abort();
+            if (cmd.op == SCRIPT_WHEEL && (cmd.notches < -100 || cmd.notches > 100)) abort();
+            // A modifier is only ever held with a key that has a virtual key.
+            if ((cmd.ctrl || cmd.alt) && (cmd.op != SCRIPT_KEY || !cmd.vk)) abort();
         } else if (!error[0] || !memchr(error, 0, sizeof error)) {
             abort();
         }

@@ -20,6 +20,11 @@ struct Backend {
     void (*PollInput)();
     // The composed screen changed; called when the program is idle.
     void (*Present)();
+    // The clipboard's text. Set: a NUL-terminated UTF-16 text, or null for none;
+    // false when the host refuses it. Get: a copy as a LocalAlloc block (NUL-terminated
+    // UTF-16) that the caller frees, or null when there is no text or memory is short.
+    bool (*ClipboardSetText)(LPCWSTR text);
+    WCHAR* (*ClipboardGetText)();
 };
 
 extern const Backend kHeadlessBackend;
@@ -34,6 +39,8 @@ void BackendSelect(const Backend* backend);
 bool BackendWaitInput();
 void BackendPollInput();
 void BackendPresent();
+bool BackendClipboardSetText(LPCWSTR text);
+WCHAR* BackendClipboardGetText();
 
 // ---- Input, as the backends deliver it (screen_input.cpp) ----------------------------
 // Screen pixel coordinates. WM_LBUTTONDOWN / WM_MOUSEMOVE / WM_LBUTTONUP are posted to
@@ -44,6 +51,11 @@ void InputMouse(UINT message, int x, int y);
 // WM_KEYDOWN / WM_KEYUP of a virtual key, to the focus window (the active window when
 // no window has the focus).
 void InputKey(int vk, bool down);
+// WM_MOUSEWHEEL of `notches` (positive: away from the user, scrolling up) to the
+// deepest visible window at the screen point, dropped on a disabled one; wParam's high
+// word is notches * WHEEL_DELTA, its low word the MK_ state of Shift and Ctrl; lParam
+// is the screen point.
+void InputWheel(int x, int y, int notches);
 // WM_CHAR of one UTF-16 unit to the focus window.
 void InputChar(WCHAR ch);
 // The backend delivers typed characters itself (SDL text input): TranslateMessage

@@ -18,7 +18,8 @@ BOOL GetMessageW(MSG* msg, HWND hwnd, UINT min, UINT max);
 BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT min, UINT max, UINT remove);
 // WM_KEYDOWN of a key with a character (letters, digits, space, punctuation,
 // Return, Escape, Tab, Backspace) posts WM_CHAR with it; Shift held gives the
-// shifted character. TRUE when a WM_CHAR was posted.
+// shifted character. With Ctrl held a letter gives its control character (Ctrl+C is
+// 3, Ctrl+V 0x16) and other keys none. TRUE when a WM_CHAR was posted.
 BOOL TranslateMessage(const MSG* msg);
 // Calls the window procedure; 0 for a message without a valid window.
 LRESULT DispatchMessageW(const MSG* msg);
@@ -37,6 +38,12 @@ LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM
 // the focus to the window. Everything else: 0.
 LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // The state of a key as of the last message taken from the queue: bit 15 down.
+// VK_SHIFT and VK_CONTROL are what key presses of the modifiers made them.
 short GetKeyState(int vk);
+// The mouse wheel: wParam's high word the signed distance (WHEEL_DELTA a notch,
+// positive away from the user), its low word MK_ flags; lParam the screen point.
+enum : UINT { WM_MOUSEWHEEL = 0x020A };
+enum : int { WHEEL_DELTA = 120 };
+enum : WPARAM { MK_SHIFT = 0x0004, MK_CONTROL = 0x0008 };
 // Milliseconds since the layer started; the time stamp of queued messages.
 DWORD GetMessageTime();

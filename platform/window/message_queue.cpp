@@ -108,6 +108,12 @@ BOOL TranslateMessage(const MSG* msg) {
     int vk = (int)msg->wParam;
     bool shift = GetKeyState(VK_SHIFT) < 0;
     WCHAR ch = 0;
+    if (GetKeyState(VK_CONTROL) < 0) {
+        // Control characters come from the keys whatever the backend types itself.
+        if (vk < 'A' || vk > 'Z') return FALSE;
+        Q().posted.push_front(MSG{msg->hwnd, WM_CHAR, (WPARAM)(vk - 'A' + 1), msg->lParam, msg->time, msg->pt});
+        return TRUE;
+    }
     if (vk >= 'A' && vk <= 'Z') {
         ch = WCHAR(shift ? vk : vk + 32);
     } else if (vk >= '0' && vk <= '9') {

@@ -64,6 +64,54 @@ TEST(ScriptReader, LinesParseToCommands) {
     }
 }
 
+struct Modified {
+    const char* line;
+    int vk;
+    bool shift, ctrl, alt;
+};
+
+TEST(ScriptReader, KeysTakeModifiers) {
+    const Modified cases[] = {
+        {"key shift+LEFT", VK_LEFT, true, false, false},
+        {"key ctrl+v", 'V', false, true, false},
+        {"key ctrl+V", 'V', true, true, false},  // an upper-case letter is shifted anyway
+        {"key CTRL+Shift+end", VK_END, true, true, false},
+        {"key control+alt+F4", VK_F1 + 3, false, true, true},
+        {"key alt+TAB", VK_TAB, false, false, true},
+        {"key +", VK_OEM_PLUS, true, false, false},  // a '+' of its own is the key
+        {"key ctrl++", VK_OEM_PLUS, true, true, false},
+        {"key ctrl+-", VK_OEM_MINUS, false, true, false},
+    };
+    for (const Modified& m : cases) {
+        SCOPED_TRACE(m.line);
+        ScriptCommand cmd;
+        char error[128] = "";
+        ASSERT_TRUE(ScriptParseLine(m.line, strlen(m.line), &cmd, error, sizeof error)) << error;
+        EXPECT_EQ(cmd.op, SCRIPT_KEY);
+        EXPECT_EQ(cmd.vk, m.vk);
+        EXPECT_EQ(cmd.shift, m.shift);
+        EXPECT_EQ(cmd.ctrl, m.ctrl);
+        EXPECT_EQ(cmd.alt, m.alt);
+    }
+}
+
+TEST(ScriptReader, WheelAndClipboardLines) {
+    ScriptCommand cmd;
+    char error[128] = "";
+    ASSERT_TRUE(ScriptParseLine("wheel 10 -20 -3", 15, &cmd, error, sizeof error)) << error;
+    EXPECT_EQ(cmd.op, SCRIPT_WHEEL);
+    EXPECT_EQ(cmd.x, 10);
+    EXPECT_EQ(cmd.y, -20);
+    EXPECT_EQ(cmd.notches, -3);
+    const char* setLine = "clip set  Gr\xC3\xBC\xC3\x9F" "e # kept ";
+    ASSERT_TRUE(ScriptParseLine(setLine, strlen(setLine), &cmd, error, sizeof error)) << error;
+    EXPECT_EQ(cmd.op, SCRIPT_CLIP_SET);
+    EXPECT_STREQ(cmd.text, " Gr\xC3\xBC\xC3\x9F" "e # kept ");  // all after the one separator
+    ASSERT_TRUE(ScriptParseLine("clip dump out/clip.txt ", 23, &cmd, error, sizeof error)) << error;
+    EXPECT_EQ(cmd.op, SCRIPT_CLIP_DUMP);
+    EXPECT_STREQ(cmd.text, "out/clip.txt");
+}
+
 struct Bad {
     const char* line;
     const char* reason;  // a part of the message
@@ -96,6 +144,20 @@ const Bad kBad[] = {
     {"sleep", "milliseconds"},
     {"sleep -1", "milliseconds"},
     {"sleep 3600001", "milliseconds"},
+    {"key a+b", "unknown key \"a+b\""},
+    {"key shift+", "a key after the modifiers"},
+    {"key shift+shift+A", "given twice"},
+    {"key ctrl+\xC3\xA9", "no key to hold a modifier"},
+    {"key ctrl+PAGEUP", "unknown key \"PAGEUP\""},
+    {"wheel 1 2", "X, Y and the notches"},
+    {"wheel 1 2 101", "from -100 to 100"},
+    {"wheel a 2 1", "whole numbers"},
+    {"wheel 1 2 3 4", "unexpected"},
+    {"clip", "clip needs set TEXT or dump FILE"},
+    {"clip get x", "clip needs set TEXT or dump FILE"},
+    {"clip set", "clip set needs a text"},
+    {"clip set ", "clip set needs a text"},
+    {"clip dump", "needs a file name"},
 };
 
 TEST(ScriptReader, MalformedLinesAreRefusedWithAReason) {

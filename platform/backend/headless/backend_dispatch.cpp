@@ -27,3 +27,13 @@ void BackendPresent() {
     const Backend* b = Current();
     (b->Present ? b->Present : kHeadlessBackend.Present)();
 }
+
+bool BackendClipboardSetText(LPCWSTR text) {
+    const Backend* b = Current();
+    return (b->ClipboardSetText ? b->ClipboardSetText : kHeadlessBackend.ClipboardSetText)(text);
+}
+
+WCHAR* BackendClipboardGetText() {
+    const Backend* b = Current();
+    return (b->ClipboardGetText ? b->ClipboardGetText : kHeadlessBackend.ClipboardGetText)();
+}

@@ -1,7 +1,11 @@
 // The headless backend: no display; input comes from the script, one line each time
 // the program is idle, so a run is deterministic.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -15,6 +19,8 @@
 #include "platform/platform.h"
 #include "platform/gdi/surface.h"
 #include "platform/window/window_internal.h"
+#include "platform/heap.h"
+#include "platform/utf.h"
 
 namespace {
 
@@ -61,28 +67,56 @@ void SleepMs(int ms) {
     }
 }
 
+// A script is a regular file the reader can take whole: anything else (a folder, a
+// device that never ends, a FIFO that may never be written) is refused before it
+// can hang or mislead the run.
+enum : size_t { kMaxScriptBytes = 1 << 20 };
+
+bool ReadScriptFile(const char* path, std::string* text) {
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        fprintf(stderr, "velmora: cannot read the script %s\n", path);
+        return false;
+    }
+    struct stat st;
+    const char* why = nullptr;
+    if (fstat(fd, &st) != 0) why = "cannot be read";
+    else if (!S_ISREG(st.st_mode)) why = "is not a regular file";
+    else if ((unsigned long long)st.st_size > kMaxScriptBytes) why = "is larger than 1 MB";
+    // Read one byte past the limit, so a file that grows meanwhile is caught too.
+    std::vector<char> buffer(why ? 0 : kMaxScriptBytes + 1);
+    size_t got = 0;
+    while (!why && got < buffer.size()) {
+        ssize_t n = read(fd, buffer.data() + got, buffer.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) why = "cannot be read";
+        if (n <= 0) break;
+        got += (size_t)n;
+    }
+    if (!why && got > kMaxScriptBytes) why = "is larger than 1 MB";
+    close(fd);
+    if (why) {
+        fprintf(stderr, "velmora: the script %s %s\n", path, why);
+        return false;
+    }
+    text->assign(buffer.data(), got);
+    return true;
+}
+
 bool ReadScript(const char* path) {
     Headless& h = H();
     h = Headless{};
     if (!path || !*path) return true;
-    FILE* f = fopen(path, "rb");
-    if (!f) {
-        fprintf(stderr, "velmora: cannot read the script %s\n", path);
-        return false;
-    }
+    std::string text;
+    if (!ReadScriptFile(path, &text)) return false;
     h.path = path;
-    std::string line;
-    int c;
-    while ((c = fgetc(f)) != EOF) {
-        if (c == '\n') {
-            h.lines.push_back(line);
-            line.clear();
-        } else {
-            line += (char)c;
-        }
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        h.lines.push_back(text.substr(start, end - start));
+        start = end + 1;
     }
-    if (!line.empty()) h.lines.push_back(line);
-    fclose(f);
     for (size_t i = 0; i < h.lines.size(); ++i) {
         ScriptCommand cmd;
         char error[160];
@@ -111,19 +145,41 @@ bool RunLine(const ScriptCommand& cmd, size_t number) {
                 InputChar(cmd.ch);
                 return true;
             }
+            // Modifiers go down before the key and come up after it, innermost first.
+            if (cmd.ctrl) InputKey(VK_CONTROL, true);
+            if (cmd.alt) InputKey(VK_MENU, true);
             if (cmd.shift) InputKey(VK_SHIFT, true);
             InputKey(cmd.vk, true);
             h.pending.push_back(Step{Step::KEY, 0, cmd.vk, 0});
             if (cmd.shift) h.pending.push_back(Step{Step::KEY, 0, VK_SHIFT, 0});
+            if (cmd.alt) h.pending.push_back(Step{Step::KEY, 0, VK_MENU, 0});
+            if (cmd.ctrl) h.pending.push_back(Step{Step::KEY, 0, VK_CONTROL, 0});
             return true;
         case SCRIPT_TYPE: {
-            std::u16string text = Utf8ToUtf16(cmd.text);
+            std::u16string text = Utf16FromUtf8(cmd.text);
             for (size_t i = 1; i < text.size(); ++i) h.pending.push_back(Step{Step::CHAR, 0, (int)text[i], 0});
             InputChar(text[0]);
             return true;
         }
         case SCRIPT_RESIZE: InputResize(cmd.x, cmd.y); return true;
         case SCRIPT_FOCUS: InputFocus(cmd.x != 0); return true;
+        case SCRIPT_WHEEL: InputWheel(cmd.x, cmd.y, cmd.notches); return true;
+        case SCRIPT_CLIP_SET: {
+            std::u16string text = Utf16FromUtf8(cmd.text);
+            if (!BackendClipboardSetText(text.c_str()))
+                fprintf(stderr, "velmora: %s line %zu: the clipboard refused the text\n", h.path.c_str(), number);
+            return false;
+        }
+        case SCRIPT_CLIP_DUMP: {
+            WCHAR* block = BackendClipboardGetText();
+            std::string utf8 = Utf8FromUtf16(block);
+            LocalFree(block);
+            FILE* f = fopen(cmd.text, "wb");
+            bool ok = f && fwrite(utf8.data(), 1, utf8.size(), f) == utf8.size();
+            if (f && fclose(f) != 0) ok = false;
+            if (!ok) fprintf(stderr, "velmora: %s line %zu: cannot write %s\n", h.path.c_str(), number, cmd.text);
+            return false;
+        }
         case SCRIPT_SCREENSHOT: {
             Surface s{};
             bool ok = ScreenCompose(&s) && SurfaceWritePng(&s, cmd.text);
@@ -172,8 +228,36 @@ bool HeadlessWaitInput() {
 void HeadlessPollInput() {}
 void HeadlessPresent() {}
 
+// The clipboard kept in the process: what the program or a script put there.
+struct HeadlessClipboard {
+    bool has;
+    std::u16string text;
+};
+
+HeadlessClipboard& Clip() {
+    static HeadlessClipboard c;
+    return c;
+}
+
+bool HeadlessClipboardSetText(LPCWSTR text) {
+    Clip().has = text != nullptr;
+    Clip().text = text ? std::u16string(text) : std::u16string();
+    return true;
+}
+
+WCHAR* HeadlessClipboardGetText() {
+    if (!Clip().has) return nullptr;
+    const std::u16string& t = Clip().text;
+    WCHAR* block = (WCHAR*)LocalAlloc(LMEM_FIXED, (t.size() + 1) * sizeof(WCHAR));
+    if (!block) return nullptr;
+    t.copy(block, t.size());
+    block[t.size()] = 0;
+    return block;
+}
+
 }  // namespace
 
 const Backend kHeadlessBackend = {
-    "headless", HeadlessOpen, HeadlessClose, HeadlessWaitInput, HeadlessPollInput, HeadlessPresent,
+    "headless",       HeadlessOpen,      HeadlessClose, HeadlessWaitInput, HeadlessPollInput, HeadlessPresent,
+    HeadlessClipboardSetText, HeadlessClipboardGetText,
 };

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/backend/headless/script.h"
-#include "platform/window/window_internal.h"
+#include "platform/utf.h"
 
 namespace {
 
@@ -71,8 +71,29 @@ bool KeyFromName(const std::string& name, ScriptCommand* cmd) {
     return false;
 }
 
+// Takes "shift+", "ctrl+" ("control+") and "alt+" off the front of a key word, in any
+// letter case. A '+' that does not end a modifier's name belongs to the key
+// (`key +`, `key shift++`). False when a modifier comes twice.
+bool TakeModifiers(std::string* key, bool* shift, bool* ctrl, bool* alt) {
+    static const struct { const char* name; int which; } mods[] = {
+        {"shift", 0}, {"ctrl", 1}, {"control", 1}, {"alt", 2},
+    };
+    for (;;) {
+        size_t plus = key->find('+');
+        if (plus == std::string::npos || plus == 0) return true;
+        std::string name = key->substr(0, plus);
+        bool* flag = nullptr;
+        for (const auto& m : mods)
+            if (strcasecmp(m.name, name.c_str()) == 0) flag = m.which == 0 ? shift : m.which == 1 ? ctrl : alt;
+        if (!flag) return true;
+        if (*flag) return false;
+        *flag = true;
+        key->erase(0, plus + 1);
+    }
+}
+
 bool KeyFromChar(const std::string& s, ScriptCommand* cmd) {
-    std::u16string u = Utf8ToUtf16(s);
+    std::u16string u = Utf16FromUtf8(s.data(), s.size());
     if (u.size() != 1 || u[0] == 0xFFFD) return false;
     WCHAR c = u[0];
     cmd->ch = c;
@@ -120,7 +141,15 @@ bool ScriptParseLine(const char* line, size_t length, ScriptCommand* cmd, char* 
         {"up", SCRIPT_UP},         {"key", SCRIPT_KEY},       {"type", SCRIPT_TYPE},
         {"resize", SCRIPT_RESIZE}, {"focus", SCRIPT_FOCUS},   {"screenshot", SCRIPT_SCREENSHOT},
         {"dump", SCRIPT_DUMP},     {"close", SCRIPT_CLOSE},   {"sleep", SCRIPT_SLEEP},
+        {"wheel", SCRIPT_WHEEL},   {"clip set", SCRIPT_CLIP_SET}, {"clip dump", SCRIPT_CLIP_DUMP},
     };
+    // `clip` takes its action as a second word.
+    if (word == "clip") {
+        std::string action;
+        if (!NextWord(&rest, &action) || (action != "set" && action != "dump"))
+            return Fail(error, errorSize, "clip needs set TEXT or dump FILE");
+        word += " " + action;
+    }
     for (const auto& o : ops)
         if (word == o.name) cmd->op = o.op;
     if (cmd->op == SCRIPT_NONE) return Fail(error, errorSize, "unknown command \"%s\"", word.substr(0, 40).c_str());
@@ -142,15 +171,39 @@ bool ScriptParseLine(const char* line, size_t length, ScriptCommand* cmd, char* 
                                                      : "%s: X and Y must be whole numbers", name);
             break;
         }
-        case SCRIPT_KEY:
+        case SCRIPT_KEY: {
             if (!NextWord(&rest, &a)) return Fail(error, errorSize, "key needs a key name or a character");
-            if (!KeyFromName(a, cmd) && !KeyFromChar(a, cmd))
-                return Fail(error, errorSize, "unknown key \"%s\"", a.substr(0, 40).c_str());
+            std::string key = a;
+            bool shift = false;
+            if (!TakeModifiers(&key, &shift, &cmd->ctrl, &cmd->alt))
+                return Fail(error, errorSize, "a modifier is given twice in \"%s\"", a.substr(0, 40).c_str());
+            if (key.empty()) return Fail(error, errorSize, "key needs a key after the modifiers");
+            if (!KeyFromName(key, cmd) && !KeyFromChar(key, cmd))
+                return Fail(error, errorSize, "unknown key \"%s\"", key.substr(0, 40).c_str());
+            cmd->shift = cmd->shift || shift;
+            if ((shift || cmd->ctrl || cmd->alt) && !cmd->vk)
+                return Fail(error, errorSize, "\"%s\" has no key to hold a modifier with", key.substr(0, 40).c_str());
             break;
+        }
         case SCRIPT_TYPE: {
             // The text is the rest of the line after the one separator.
             std::string text = rest.empty() ? rest : rest.substr(1);
             if (text.empty()) return Fail(error, errorSize, "type needs a text");
+            if (text.size() >= sizeof cmd->text) return Fail(error, errorSize, "the text is too long");
+            memcpy(cmd->text, text.data(), text.size());
+            return true;
+        }
+        case SCRIPT_WHEEL:
+            if (!NextWord(&rest, &a) || !NextWord(&rest, &b) || !NextWord(&rest, &extra))
+                return Fail(error, errorSize, "wheel needs X, Y and the notches");
+            if (!ParseInt(a, -100000, 100000, &cmd->x) || !ParseInt(b, -100000, 100000, &cmd->y))
+                return Fail(error, errorSize, "wheel: X and Y must be whole numbers");
+            if (!ParseInt(extra, -100, 100, &cmd->notches))
+                return Fail(error, errorSize, "wheel: the notches must be a whole number from -100 to 100");
+            break;
+        case SCRIPT_CLIP_SET: {
+            std::string text = rest.empty() ? rest : rest.substr(1);
+            if (text.empty()) return Fail(error, errorSize, "clip set needs a text");
             if (text.size() >= sizeof cmd->text) return Fail(error, errorSize, "the text is too long");
             memcpy(cmd->text, text.data(), text.size());
             return true;
@@ -161,7 +214,8 @@ bool ScriptParseLine(const char* line, size_t length, ScriptCommand* cmd, char* 
             cmd->x = a == "on";
             break;
         case SCRIPT_SCREENSHOT:
-        case SCRIPT_DUMP: {
+        case SCRIPT_DUMP:
+        case SCRIPT_CLIP_DUMP: {
             std::string path = Trim(rest);
             if (path.empty()) return Fail(error, errorSize, "%s needs a file name", name);
             if (path.size() >= sizeof cmd->text) return Fail(error, errorSize, "the file name is too long");

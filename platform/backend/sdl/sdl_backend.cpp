@@ -9,6 +9,8 @@
 #include "platform/platform.h"
 #include "platform/gdi/surface.h"
 #include "platform/window/window_internal.h"
+#include "platform/heap.h"
+#include "platform/utf.h"
 
 namespace {
 
@@ -20,6 +22,7 @@ struct SdlState {
     int scale;
     Surface frame;
     bool buttonDown;
+    float wheel;  // a touchpad's scrolling, gathered until it makes whole notches
 };
 
 SdlState& D() {
@@ -121,12 +124,25 @@ void HandleEvent(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEMOTION: InputMouse(WM_MOUSEMOVE, e.motion.x / s, e.motion.y / s); break;
+        case SDL_MOUSEWHEEL: {
+            float y = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+            d.wheel += y;
+            int notches = (int)d.wheel;  // toward zero: a part of a notch waits for the rest
+            if (notches) {
+                d.wheel -= (float)notches;
+                int mx, my;
+                SDL_GetMouseState(&mx, &my);
+                InputWheel(mx / s, my / s, notches);
+            }
+            break;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (int vk = KeyToVk(e.key.keysym.sym)) InputKey(vk, e.type == SDL_KEYDOWN);
             break;
         case SDL_TEXTINPUT: {
-            std::u16string text = Utf8ToUtf16(e.text.text);
+            std::u16string text = Utf16FromUtf8(e.text.text);
             for (char16_t c : text) InputChar(c);
             break;
         }
@@ -195,8 +211,27 @@ void SdlPollInput() {
     while (SDL_PollEvent(&e)) HandleEvent(e);
 }
 
+// The desktop clipboard holds UTF-8; the program's texts are UTF-16.
+bool SdlClipboardSetText(LPCWSTR text) {
+    if (!D().window) return false;
+    return SDL_SetClipboardText(Utf8FromUtf16(text).c_str()) == 0;
+}
+
+WCHAR* SdlClipboardGetText() {
+    if (!D().window) return nullptr;
+    char* utf8 = SDL_GetClipboardText();  // "" when there is none or it cannot be read
+    std::u16string text = Utf16FromUtf8(utf8);
+    SDL_free(utf8);
+    if (text.empty()) return nullptr;
+    WCHAR* block = (WCHAR*)LocalAlloc(LMEM_FIXED, (text.size() + 1) * sizeof(WCHAR));
+    if (!block) return nullptr;
+    text.copy(block, text.size());
+    block[text.size()] = 0;
+    return block;
+}
+
 }  // namespace
 
 const Backend kSdlBackend = {
-    "sdl", SdlOpen, SdlClose, SdlWaitInput, SdlPollInput, SdlPresent,
+    "sdl", SdlOpen, SdlClose, SdlWaitInput, SdlPollInput, SdlPresent, SdlClipboardSetText, SdlClipboardGetText,
 };
