@@ -1,4 +1,7 @@
-// Stand-in until the control classes land.
+// The control classes, registered once by the layer at start.
 #include "platform/controls/controls.h"
 
-void RegisterControlClasses() {}
+void RegisterControlClasses() {
+    RegisterEditClass();
+    RegisterListBoxClass();
+}
