@@ -35,8 +35,10 @@ struct FontInstance {
     int height, ascent, descent, internalLeading, aveWidth, maxWidth;
     GlyphEntry* fast[256];
     std::unordered_map<uint32_t, GlyphEntry> glyphs;
-    // Advances of the 8-bit units, 0 until asked for: measuring needs no rendering.
+    // Advances of the 8-bit units, all filled when the instance is made, so measuring
+    // 8-bit text is a table look-up a character.
     int advances[256];
+    bool advancesReady;
 };
 
 namespace {
@@ -187,9 +189,12 @@ int HeightOf(LONG lfHeight) {
 }
 
 void FinishMetrics(FontInstance* f) {
+    // 'x' first: a glyph that cannot be loaded takes the average width.
     f->aveWidth = FontAdvance(f, 'x');
+    for (int u = 0; u < 256; ++u) FontAdvance(f, (WCHAR)u);
+    f->advancesReady = true;
     f->maxWidth = 0;
-    for (int u = 0x20; u <= 0xFF; ++u) f->maxWidth = std::max(f->maxWidth, FontAdvance(f, (WCHAR)u));
+    for (int u = 0x20; u <= 0xFF; ++u) f->maxWidth = std::max(f->maxWidth, f->advances[u]);
 }
 
 FontInstance* MakeTestInstance(const LOGFONTW* lf) {
@@ -385,8 +390,10 @@ FontInstance* FontDefaultInstance() {
     return g_default;
 }
 
+const int* FontAdvances(FontInstance* f) { return f->advances; }
+
 int FontAdvance(FontInstance* f, WCHAR unit) {
-    if (unit < 256 && f->advances[unit] > 0) return f->advances[unit];
+    if (unit < 256 && (f->advancesReady || f->advances[unit] > 0)) return f->advances[unit];
     int advance = 0;
     if (!f->test && !f->synthBold) {
         // Light hinting leaves advances alone, so FreeType reads them without loading

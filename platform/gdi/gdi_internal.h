@@ -76,8 +76,6 @@ inline COLORREF GdiColour(uint32_t p) {
 // Intersects a DC-relative rectangle with the target's clip, giving surface pixels.
 // False when nothing is left.
 bool GdiClipRect(const DrawTarget& t, int left, int top, int right, int bottom, RECT* out);
-// Fills a surface-pixel rectangle already clipped.
-void GdiFillSurface(Surface* s, const RECT& r, uint32_t pixel);
 
 // Fonts (font_face.cpp).
 FontInstance* FontInstanceGet(const LOGFONTW* lf);  // null when no face can be loaded
@@ -94,6 +92,11 @@ struct GlyphInfo {
 const GlyphInfo* FontGlyph(FontInstance* f, WCHAR unit);
 // The advance of one code unit, without rendering the glyph when the face allows.
 int FontAdvance(FontInstance* f, WCHAR unit);
+// The advances of code units 0..255 (FontAdvance's values), ready once the font is.
+const int* FontAdvances(FontInstance* f);
+inline int UnitAdvance(FontInstance* f, const int* table, WCHAR unit) {
+    return unit < 256 ? table[unit] : FontAdvance(f, unit);
+}
 void FontMetrics(FontInstance* f, TEXTMETRICW* tm);
 int FontHeight(FontInstance* f);
 int FontAscent(FontInstance* f);

@@ -200,13 +200,6 @@ bool GdiClipRect(const DrawTarget& t, int left, int top, int right, int bottom, 
     return true;
 }
 
-void GdiFillSurface(Surface* s, const RECT& r, uint32_t pixel) {
-    for (int y = r.top; y < r.bottom; ++y) {
-        uint32_t* row = s->pixels + (size_t)y * s->width;
-        for (int x = r.left; x < r.right; ++x) row[x] = pixel;
-    }
-}
-
 FontInstance* GdiDcFont(DcRec* dc, bool* underline) {
     GdiObjectRec* f = dc->font;
     if (underline) *underline = f->underline;

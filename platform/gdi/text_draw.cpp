@@ -15,18 +15,39 @@ int TextLength(LPCWSTR text) {
 }
 
 int RunWidth(FontInstance* f, const WCHAR* text, int n) {
+    const int* table = FontAdvances(f);
     int w = 0;
-    for (int i = 0; i < n; ++i) w += FontAdvance(f, text[i]);
+    for (int i = 0; i < n; ++i) w += UnitAdvance(f, table, text[i]);
     return w;
 }
 
-uint32_t Blend(uint32_t fg, uint32_t bg, unsigned a) {
-    uint32_t out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        unsigned f = (fg >> shift) & 0xFF, b = (bg >> shift) & 0xFF;
-        out |= ((f * a + b * (255 - a) + 127) / 255) << shift;
+// (f * a + b * (255 - a) + 127) / 255 in each channel, exactly: red and blue share
+// one multiply in 16-bit lanes, and x / 255 is (x + 1 + (x >> 8)) >> 8 for every x
+// a channel can reach.
+inline uint32_t Blend(uint32_t fg, uint32_t bg, unsigned a) {
+    unsigned b = 255 - a;
+    uint32_t rb = (fg & 0xFF00FF) * a + (bg & 0xFF00FF) * b + 0x7F007F;
+    uint32_t g = (((fg & 0xFF00) * a + (bg & 0xFF00) * b) >> 8) + 0x7F;
+    rb = ((rb + 0x10001 + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    g = (g + 1 + (g >> 8)) >> 8;
+    return rb | g << 8;
+}
+
+// Blends columns [c0, c1) of rows [r0, r1) of a glyph whose bitmap's top-left lands
+// on surface pixel (gx, gy); the caller has clipped the ranges.
+void BlendGlyph(Surface* s, const GlyphInfo* g, long gx, long gy, int c0, int c1, int r0, int r1, uint32_t fg) {
+    const int stride = s->width, span = c1 - c0;
+    for (int row = r0; row < r1; ++row) {
+        const uint8_t* cov = g->coverage + (size_t)row * g->width + c0;
+        uint32_t* out = s->pixels + (size_t)(gy + row) * stride + (gx + c0);
+        for (int i = 0; i < span; ++i) {
+            unsigned a = cov[i];
+            if (a == 255)
+                out[i] = fg;
+            else if (a != 0)
+                out[i] = Blend(fg, out[i], a);
+        }
     }
-    return out;
 }
 
 // Draws n units with the cell's top-left at (x, y) in DC coordinates, clipped to the
@@ -40,42 +61,47 @@ void DrawRun(DcRec* d, const DrawTarget& t, const WCHAR* text, int n, int x, int
     RECT area;
     RECT limit = clip ? *clip : RECT{-0x3FFFFFFF, -0x3FFFFFFF, 0x3FFFFFFF, 0x3FFFFFFF};
     if (!GdiClipRect(t, limit.left, limit.top, limit.right, limit.bottom, &area)) return;
-    uint32_t fg = GdiPixel(d->textColour);
+    const long left = area.left, top = area.top, right = area.right, bottom = area.bottom;
+    const uint32_t fg = GdiPixel(d->textColour);
+    const int* table = FontAdvances(f);
     Surface* s = t.surface;
     int ascent = FontAscent(f), height = FontHeight(f);
     long baseline = (long)y + ascent + t.origin.y;
     long pen = (long)x + t.origin.x;
-    int ulRow = std::min(ascent + 1, height - 1);
+    long ulY = (long)y + std::min(ascent + 1, height - 1) + t.origin.y;
+    // What the run inked, for the surface's record of plain pixels.
+    long inkLeft = right, inkTop = bottom, inkRight = left, inkBottom = top;
     for (int i = 0; i < n; ++i) {
-        const GlyphInfo* g = FontGlyph(f, text[i]);
-        int advance = dx ? dx[i] : FontAdvance(f, text[i]);
+        WCHAR unit = text[i];
+        const GlyphInfo* g = FontGlyph(f, unit);
+        int advance = dx ? dx[i] : UnitAdvance(f, table, unit);
         if (g->coverage) {
             long gx = pen + g->left, gy = baseline - g->top;
-            for (int row = 0; row < g->height; ++row) {
-                long py = gy + row;
-                if (py < area.top || py >= area.bottom) continue;
-                const uint8_t* cov = g->coverage + (size_t)row * g->width;
-                uint32_t* out = s->pixels + (size_t)py * s->width;
-                for (int col = 0; col < g->width; ++col) {
-                    long px = gx + col;
-                    if (px < area.left || px >= area.right || !cov[col]) continue;
-                    out[px] = cov[col] == 255 ? fg : Blend(fg, out[px], cov[col]);
-                }
+            long c0 = std::max(0L, left - gx), c1 = std::min<long>(g->width, right - gx);
+            long r0 = std::max(0L, top - gy), r1 = std::min<long>(g->height, bottom - gy);
+            if (c0 < c1 && r0 < r1) {
+                BlendGlyph(s, g, gx, gy, (int)c0, (int)c1, (int)r0, (int)r1, fg);
+                inkLeft = std::min(inkLeft, gx + c0), inkRight = std::max(inkRight, gx + c1);
+                inkTop = std::min(inkTop, gy + r0), inkBottom = std::max(inkBottom, gy + r1);
             }
         }
-        if (i >= ulFrom && i < ulTo) {
-            long py = (long)y + ulRow + t.origin.y;
-            if (py >= area.top && py < area.bottom)
-                for (long px = std::max<long>(pen, area.left); px < std::min<long>(pen + advance, area.right); ++px)
-                    s->pixels[(size_t)py * s->width + px] = fg;
+        if (i >= ulFrom && i < ulTo && ulY >= top && ulY < bottom) {
+            long from = std::max(pen, left), to = std::min(pen + advance, right);
+            uint32_t* row = s->pixels + (size_t)ulY * s->width;
+            for (long px = from; px < to; ++px) row[px] = fg;
+            if (from < to) {
+                inkLeft = std::min(inkLeft, from), inkRight = std::max(inkRight, to);
+                inkTop = std::min(inkTop, ulY), inkBottom = std::max(inkBottom, ulY + 1);
+            }
         }
         pen += advance;
     }
+    if (inkLeft < inkRight) SurfaceTouched(s, RECT{(LONG)inkLeft, (LONG)inkTop, (LONG)inkRight, (LONG)inkBottom});
 }
 
 void FillDc(const DrawTarget& t, const RECT& r, COLORREF colour) {
     RECT c;
-    if (GdiClipRect(t, r.left, r.top, r.right, r.bottom, &c)) GdiFillSurface(t.surface, c, GdiPixel(colour));
+    if (GdiClipRect(t, r.left, r.top, r.right, r.bottom, &c)) SurfaceFill(t.surface, c, GdiPixel(colour));
 }
 
 std::string RectText(const RECT& r) {
@@ -105,10 +131,11 @@ void BreakLines(FontInstance* f, const std::u16string& s, UINT format, int width
         do {
             int lineEnd = end;
             if (format & DT_WORDBREAK) {
+                const int* table = FontAdvances(f);
                 int w = 0, lastBreak = -1;
                 for (int i = p; i < end; ++i) {
                     if (s[i] == ' ') lastBreak = i;
-                    w += FontAdvance(f, s[i]);
+                    w += UnitAdvance(f, table, s[i]);
                     if (w > width && s[i] != ' ' && lastBreak > p) {
                         lineEnd = lastBreak;
                         break;
@@ -129,24 +156,50 @@ void BreakLines(FontInstance* f, const std::u16string& s, UINT format, int width
 
 }  // namespace
 
-BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int n, int maxExtent, int* fit, int* dx, SIZE* size) {
+namespace {
+
+// Advances come from the font's table; the fit loop stops testing once a unit does
+// not fit, and the sums are stored only when asked for.
+template <class Unit>
+BOOL TextExtent(HDC dc, const Unit* text, int n, int maxExtent, int* fit, int* dx, SIZE* size) {
     DcRec* d = GdiDc(dc);
     if (!d || !size || n < 0 || (n > 0 && !text)) return FALSE;
     FontInstance* f = GdiDcFont(d, nullptr);
-    int sum = 0, fitted = 0;
-    bool fitting = true;
-    for (int i = 0; i < n; ++i) {
-        sum += FontAdvance(f, text[i]);
-        if (dx) dx[i] = sum;
-        if (fitting && (maxExtent < 0 || sum <= maxExtent))
-            fitted = i + 1;
-        else
-            fitting = false;
+    const int* table = FontAdvances(f);
+    int sum = 0, i = 0;
+    if (maxExtent >= 0) {
+        for (; i < n; ++i) {
+            int next = sum + UnitAdvance(f, table, text[i]);
+            if (next > maxExtent) break;
+            sum = next;
+            if (dx) dx[i] = sum;
+        }
+    } else {
+        i = n;
+        for (int k = 0; k < n; ++k) {
+            sum += UnitAdvance(f, table, text[k]);
+            if (dx) dx[k] = sum;
+        }
     }
-    if (fit) *fit = fitted;
+    if (fit) *fit = i;
+    if (dx) {
+        for (int k = i; k < n; ++k) dx[k] = sum += UnitAdvance(f, table, text[k]);
+    } else {
+        for (int k = i; k < n; ++k) sum += UnitAdvance(f, table, text[k]);
+    }
     size->cx = sum;
     size->cy = FontHeight(f);
     return TRUE;
+}
+
+}  // namespace
+
+BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int n, int maxExtent, int* fit, int* dx, SIZE* size) {
+    return TextExtent(dc, text, n, maxExtent, fit, dx, size);
+}
+
+BOOL GetTextExtentExPointA(HDC dc, const BYTE* text, int n, int maxExtent, int* fit, int* dx, SIZE* size) {
+    return TextExtent(dc, text, n, maxExtent, fit, dx, size);
 }
 
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int n, SIZE* size) {
@@ -229,7 +282,8 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR t
     if (rect && (options & ETO_OPAQUE)) FillDc(t, *rect, d->bkColour);
     if (d->bkMode == OPAQUE && n > 0) {
         int width = 0;
-        for (UINT i = 0; i < n; ++i) width += dx ? dx[i] : FontAdvance(f, text[i]);
+        const int* table = FontAdvances(f);
+        for (UINT i = 0; i < n; ++i) width += dx ? dx[i] : UnitAdvance(f, table, text[i]);
         RECT cell{x, y, x + width, y + FontHeight(f)};
         if (clip) {
             cell.left = std::max(cell.left, clip->left);
