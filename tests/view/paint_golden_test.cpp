@@ -1,9 +1,10 @@
 // Lessons of the shipped library painted in the view, in the default face and the test
 // face, at two screen sizes, from the top and from further down with a search
-// highlight: the pixels and the drawing trace of each must stay exactly what the
-// drawing code made before it was tuned for speed. The checksums below were recorded
-// from that code; a deliberate change of what is drawn (or of the library's text)
-// needs them recorded again, and a failure prints the new values.
+// highlight, each over an earlier paint from elsewhere: the pixels and the drawing
+// trace of each must stay exactly what the drawing code made before it was tuned for
+// speed. The checksums below were recorded from that code; a deliberate change of
+// what is drawn (or of the library's text) needs them recorded again, and a failure
+// prints the new values.
 #include <cinttypes>
 #include <cstdio>
 #include <string>
@@ -94,6 +95,9 @@ TEST_F(PaintGolden, LessonsPaintAsRecorded) {
         BYTE* text = LoadContentResource(s.lesson, nullptr);
         ASSERT_NE(text, nullptr);
         ASSERT_EQ(LayoutText(view, text, 1), kViewOk);
+        // Painted first from elsewhere, so the recorded paint goes over old text.
+        view->topLine = (uint16_t)(s.top + 2);
+        EXPECT_EQ(PaintTextView(view, 1), kViewOk);
         view->topLine = (uint16_t)s.top;
         if (s.highlight) {
             // Past the lines above the top, then two text lines in.
