@@ -19,8 +19,9 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     DcRec* d = GdiDc(dc);
     GdiObjectRec* b = d ? GdiObject(brush, GDI_KIND_BRUSH) : nullptr;
     if (!b || !rect) return 0;
-    GdiTrace(d, "FillRect %d,%d,%d,%d %s\n", (int)rect->left, (int)rect->top, (int)(rect->right - rect->left),
-             (int)(rect->bottom - rect->top), GdiTraceColour(b->colour, b->isNull).c_str());
+    if (d->trace)
+        GdiTrace(d, "FillRect %d,%d,%d,%d %s\n", (int)rect->left, (int)rect->top, (int)(rect->right - rect->left),
+                 (int)(rect->bottom - rect->top), GdiTraceColour(b->colour, b->isNull).c_str());
     DrawTarget t;
     if (!GdiTarget(d, &t)) return 0;
     if (!b->isNull) FillDcRect(t, rect->left, rect->top, rect->right, rect->bottom, b->colour);
@@ -52,8 +53,9 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     if (top > bottom) std::swap(top, bottom);
     GdiObjectRec* pen = d->pen;
     GdiObjectRec* brush = d->brush;
-    GdiTrace(d, "Rectangle %d,%d,%d,%d pen=%s brush=%s\n", left, top, right - left, bottom - top,
-             GdiTraceColour(pen->colour, pen->isNull).c_str(), GdiTraceColour(brush->colour, brush->isNull).c_str());
+    if (d->trace)
+        GdiTrace(d, "Rectangle %d,%d,%d,%d pen=%s brush=%s\n", left, top, right - left, bottom - top,
+                 GdiTraceColour(pen->colour, pen->isNull).c_str(), GdiTraceColour(brush->colour, brush->isNull).c_str());
     DrawTarget t;
     if (!GdiTarget(d, &t)) return FALSE;
     if (pen->isNull) {
@@ -82,8 +84,9 @@ BOOL LineTo(HDC dc, int x, int y) {
     POINT from = d->position;
     d->position = POINT{x, y};
     GdiObjectRec* pen = d->pen;
-    GdiTrace(d, "LineTo %d,%d %d,%d pen=%s\n", (int)from.x, (int)from.y, x, y,
-             GdiTraceColour(pen->colour, pen->isNull).c_str());
+    if (d->trace)
+        GdiTrace(d, "LineTo %d,%d %d,%d pen=%s\n", (int)from.x, (int)from.y, x, y,
+                 GdiTraceColour(pen->colour, pen->isNull).c_str());
     DrawTarget t;
     if (!GdiTarget(d, &t)) return FALSE;
     if (pen->isNull) return TRUE;

@@ -33,19 +33,39 @@ inline uint32_t Blend(uint32_t fg, uint32_t bg, unsigned a) {
     return rb | g << 8;
 }
 
+// Blends of the text colour over one background colour, for every coverage: nearly
+// every pixel a glyph covers still holds the background it was drawn on, and a look-up
+// costs less than the arithmetic. Kept for the last colours asked for.
+struct BlendTable {
+    uint32_t fg = 0, bg = 0;
+    bool ready = false;
+    uint32_t over[256];
+};
+
+const BlendTable& BlendsOver(uint32_t fg, uint32_t bg) {
+    static BlendTable t;
+    if (!t.ready || t.fg != fg || t.bg != bg) {
+        for (unsigned a = 0; a < 256; ++a) t.over[a] = Blend(fg, bg, a);
+        t.fg = fg, t.bg = bg, t.ready = true;
+    }
+    return t;
+}
+
 // Blends columns [c0, c1) of rows [r0, r1) of a glyph whose bitmap's top-left lands
-// on surface pixel (gx, gy); the caller has clipped the ranges.
-void BlendGlyph(Surface* s, const GlyphInfo* g, long gx, long gy, int c0, int c1, int r0, int r1, uint32_t fg) {
+// on surface pixel (gx, gy); the caller has clipped the ranges. Over the background
+// every coverage is a look-up (0 gives the background back, 255 the text colour);
+// over anything else only partial coverage is blended.
+void BlendGlyph(Surface* s, const GlyphInfo* g, long gx, long gy, int c0, int c1, int r0, int r1,
+                const BlendTable& t) {
     const int stride = s->width, span = c1 - c0;
+    const uint32_t fg = t.fg, bg = t.bg;
     for (int row = r0; row < r1; ++row) {
         const uint8_t* cov = g->coverage + (size_t)row * g->width + c0;
         uint32_t* out = s->pixels + (size_t)(gy + row) * stride + (gx + c0);
         for (int i = 0; i < span; ++i) {
+            uint32_t b = out[i];
             unsigned a = cov[i];
-            if (a == 255)
-                out[i] = fg;
-            else if (a != 0)
-                out[i] = Blend(fg, out[i], a);
+            out[i] = b == bg ? t.over[a] : a == 0 ? b : a == 255 ? fg : Blend(fg, b, a);
         }
     }
 }
@@ -63,6 +83,7 @@ void DrawRun(DcRec* d, const DrawTarget& t, const WCHAR* text, int n, int x, int
     if (!GdiClipRect(t, limit.left, limit.top, limit.right, limit.bottom, &area)) return;
     const long left = area.left, top = area.top, right = area.right, bottom = area.bottom;
     const uint32_t fg = GdiPixel(d->textColour);
+    const BlendTable& blends = BlendsOver(fg, GdiPixel(d->bkColour));
     const int* table = FontAdvances(f);
     Surface* s = t.surface;
     int ascent = FontAscent(f), height = FontHeight(f);
@@ -80,7 +101,7 @@ void DrawRun(DcRec* d, const DrawTarget& t, const WCHAR* text, int n, int x, int
             long c0 = std::max(0L, left - gx), c1 = std::min<long>(g->width, right - gx);
             long r0 = std::max(0L, top - gy), r1 = std::min<long>(g->height, bottom - gy);
             if (c0 < c1 && r0 < r1) {
-                BlendGlyph(s, g, gx, gy, (int)c0, (int)c1, (int)r0, (int)r1, fg);
+                BlendGlyph(s, g, gx, gy, (int)c0, (int)c1, (int)r0, (int)r1, blends);
                 inkLeft = std::min(inkLeft, gx + c0), inkRight = std::max(inkRight, gx + c1);
                 inkTop = std::min(inkTop, gy + r0), inkBottom = std::max(inkBottom, gy + r1);
             }
@@ -116,10 +137,9 @@ struct Line {
 
 // Splits the display text into lines: at line breaks unless single-line, and at
 // spaces where a word would pass the width with DT_WORDBREAK.
-void BreakLines(FontInstance* f, const std::u16string& s, UINT format, int width, std::vector<Line>* lines) {
-    int n = (int)s.size();
+void BreakLines(FontInstance* f, const WCHAR* s, int n, UINT format, int width, std::vector<Line>* lines) {
     if (format & DT_SINGLELINE) {
-        lines->push_back(Line{0, n, RunWidth(f, s.data(), n)});
+        lines->push_back(Line{0, n, RunWidth(f, s, n)});
         return;
     }
     int start = 0;
@@ -144,7 +164,7 @@ void BreakLines(FontInstance* f, const std::u16string& s, UINT format, int width
             }
             int visible = lineEnd;
             while (visible > p && s[visible - 1] == ' ' && lineEnd < end) --visible;
-            lines->push_back(Line{p, visible - p, RunWidth(f, s.data() + p, visible - p)});
+            lines->push_back(Line{p, visible - p, RunWidth(f, s + p, visible - p)});
             p = lineEnd;
             while (p < end && s[p] == ' ' && lineEnd < end) ++p;
         } while (p < end);
@@ -213,33 +233,51 @@ int DrawTextW(HDC dc, LPCWSTR text, int n, RECT* rect, UINT format) {
     if (n < 0) n = TextLength(text);
     FontInstance* f = GdiDcFont(d, nullptr);
 
-    // The display text: '&' marks the next unit as underlined, "&&" is one '&'.
-    std::u16string shown;
-    shown.reserve((size_t)n);
+    // The display text: '&' marks the next unit as underlined, "&&" is one '&'. With
+    // DT_NOPREFIX it is the text itself.
+    const WCHAR* shown = text;
+    int shownCount = n;
+    std::u16string unprefixed;
     int prefixAt = -1;
-    for (int i = 0; i < n; ++i) {
-        if (!(format & DT_NOPREFIX) && text[i] == '&' && i + 1 < n) {
-            ++i;
-            if (text[i] != '&') prefixAt = (int)shown.size();
+    if (!(format & DT_NOPREFIX)) {
+        unprefixed.reserve((size_t)n);
+        for (int i = 0; i < n; ++i) {
+            if (text[i] == '&' && i + 1 < n) {
+                ++i;
+                if (text[i] != '&') prefixAt = (int)unprefixed.size();
+            }
+            unprefixed += text[i];
         }
-        shown += text[i];
+        shown = unprefixed.data();
+        shownCount = (int)unprefixed.size();
     }
 
-    std::vector<Line> lines;
-    BreakLines(f, shown, format, (int)(rect->right - rect->left), &lines);
+    // A single line, as the view draws every run, needs no list of lines.
+    Line single;
+    std::vector<Line> broken;
+    const Line* lines = &single;
+    int lineCount = 1;
+    if (format & DT_SINGLELINE) {
+        single = Line{0, shownCount, RunWidth(f, shown, shownCount)};
+    } else {
+        BreakLines(f, shown, shownCount, format, (int)(rect->right - rect->left), &broken);
+        lines = broken.data();
+        lineCount = (int)broken.size();
+    }
     int lineHeight = FontHeight(f);
-    int total = lineHeight * (int)lines.size();
+    int total = lineHeight * lineCount;
     if (format & DT_CALCRECT) {
         int widest = 0;
-        for (const Line& l : lines) widest = std::max(widest, l.width);
+        for (int i = 0; i < lineCount; ++i) widest = std::max(widest, lines[i].width);
         rect->right = rect->left + widest;
         rect->bottom = rect->top + total;
         return total;
     }
 
-    GdiTrace(d, "DrawText %s %s fg=%06x bg=%s font=%s flags=%04x\n", GdiTraceText(text, n).c_str(),
-             RectText(*rect).c_str(), (unsigned)d->textColour,
-             GdiTraceColour(d->bkColour, d->bkMode == TRANSPARENT).c_str(), GdiTraceFont(d).c_str(), format);
+    if (d->trace)
+        GdiTrace(d, "DrawText %s %s fg=%06x bg=%s font=%s flags=%04x\n", GdiTraceText(text, n).c_str(),
+                 RectText(*rect).c_str(), (unsigned)d->textColour,
+                 GdiTraceColour(d->bkColour, d->bkMode == TRANSPARENT).c_str(), GdiTraceFont(d).c_str(), format);
     DrawTarget t;
     if (!GdiTarget(d, &t)) return 0;
     if (d->bkMode == OPAQUE) FillDc(t, *rect, d->bkColour);
@@ -252,14 +290,15 @@ int DrawTextW(HDC dc, LPCWSTR text, int n, RECT* rect, UINT format) {
             y = rect->bottom - lineHeight;
     }
     const RECT* clip = (format & DT_NOCLIP) ? nullptr : rect;
-    for (const Line& l : lines) {
+    for (int i = 0; i < lineCount; ++i) {
+        const Line& l = lines[i];
         int x = rect->left;
         if (format & DT_CENTER)
             x = rect->left + (int)(rect->right - rect->left - l.width) / 2;
         else if (format & DT_RIGHT)
             x = rect->right - l.width;
         int ul = prefixAt - l.from;
-        DrawRun(d, t, shown.data() + l.from, l.count, x, y, clip, nullptr, ul, ul + 1);
+        DrawRun(d, t, shown + l.from, l.count, x, y, clip, nullptr, ul, ul + 1);
         y += lineHeight;
     }
     return total;
@@ -269,12 +308,14 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR t
     DcRec* d = GdiDc(dc);
     if (!d) return FALSE;
     if (!text) n = 0;
-    std::string extra;
-    if (rect && (options & ETO_OPAQUE)) extra += " opaque=" + RectText(*rect);
-    if (rect && (options & ETO_CLIPPED)) extra += " clip=" + RectText(*rect);
-    GdiTrace(d, "ExtTextOut %s %d,%d fg=%06x bg=%s font=%s%s\n", GdiTraceText(text, (int)n).c_str(), x, y,
-             (unsigned)d->textColour, GdiTraceColour(d->bkColour, d->bkMode == TRANSPARENT).c_str(),
-             GdiTraceFont(d).c_str(), extra.c_str());
+    if (d->trace) {
+        std::string extra;
+        if (rect && (options & ETO_OPAQUE)) extra += " opaque=" + RectText(*rect);
+        if (rect && (options & ETO_CLIPPED)) extra += " clip=" + RectText(*rect);
+        GdiTrace(d, "ExtTextOut %s %d,%d fg=%06x bg=%s font=%s%s\n", GdiTraceText(text, (int)n).c_str(), x, y,
+                 (unsigned)d->textColour, GdiTraceColour(d->bkColour, d->bkMode == TRANSPARENT).c_str(),
+                 GdiTraceFont(d).c_str(), extra.c_str());
+    }
     DrawTarget t;
     if (!GdiTarget(d, &t)) return FALSE;
     FontInstance* f = GdiDcFont(d, nullptr);
