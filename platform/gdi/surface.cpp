@@ -99,7 +99,7 @@ void SurfaceDestroy(Surface* s) {
 
 void SurfaceFill(Surface* s, const RECT& r, uint32_t pixel) {
     if (Empty(r)) return;
-    if (pixel == s->plainPixel && Inside(r, s->plain)) return;  // already that colour
+    if (SurfacePlain(s, r, pixel)) return;  // already that colour
     const int stride = s->width, width = (int)(r.right - r.left), rows = (int)(r.bottom - r.top);
     uint32_t* row = s->pixels + (size_t)r.top * stride + r.left;
     if (width == stride) {
@@ -118,6 +118,10 @@ void SurfaceFill(Surface* s, const RECT& r, uint32_t pixel) {
 }
 
 void SurfaceTouched(Surface* s, const RECT& r) { s->plain = PlainAfter(s->plain, r); }
+
+bool SurfacePlain(const Surface* s, const RECT& r, uint32_t pixel) {
+    return pixel == s->plainPixel && Inside(r, s->plain);
+}
 
 bool SurfaceWritePng(const Surface* s, const char* path) {
     if (!s || !s->pixels || !path || !ValidSize(s->width, s->height)) return false;

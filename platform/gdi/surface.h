@@ -29,6 +29,8 @@ void SurfaceFill(Surface* s, const RECT& r, uint32_t pixel);
 // Pixels inside `r` (surface pixels, any extent) changed: they are no longer known
 // to be plain.
 void SurfaceTouched(Surface* s, const RECT& r);
+// True when every pixel of `r` is known to hold `pixel`.
+bool SurfacePlain(const Surface* s, const RECT& r, uint32_t pixel);
 // Writes the surface as an 8-bit RGB PNG; false on any failure.
 bool SurfaceWritePng(const Surface* s, const char* path);
 

@@ -70,6 +70,17 @@ void BlendGlyph(Surface* s, const GlyphInfo* g, long gx, long gy, int c0, int c1
     }
 }
 
+// The same over pixels known to hold the background: nothing needs reading.
+void PaintGlyph(Surface* s, const GlyphInfo* g, long gx, long gy, int c0, int c1, int r0, int r1,
+                const BlendTable& t) {
+    const int stride = s->width, span = c1 - c0;
+    for (int row = r0; row < r1; ++row) {
+        const uint8_t* cov = g->coverage + (size_t)row * g->width + c0;
+        uint32_t* out = s->pixels + (size_t)(gy + row) * stride + (gx + c0);
+        for (int i = 0; i < span; ++i) out[i] = t.over[cov[i]];
+    }
+}
+
 // Draws n units with the cell's top-left at (x, y) in DC coordinates, clipped to the
 // target and to `clip` (DC coordinates) when given. Units [ulFrom, ulTo) are
 // underlined. `dx` optionally overrides the advances.
@@ -101,7 +112,15 @@ void DrawRun(DcRec* d, const DrawTarget& t, const WCHAR* text, int n, int x, int
             long c0 = std::max(0L, left - gx), c1 = std::min<long>(g->width, right - gx);
             long r0 = std::max(0L, top - gy), r1 = std::min<long>(g->height, bottom - gy);
             if (c0 < c1 && r0 < r1) {
-                BlendGlyph(s, g, gx, gy, (int)c0, (int)c1, (int)r0, (int)r1, blends);
+                // Over plain background that no earlier glyph of this run has inked,
+                // the pixels need not be read.
+                RECT box{(LONG)(gx + c0), (LONG)(gy + r0), (LONG)(gx + c1), (LONG)(gy + r1)};
+                bool apart = inkLeft >= inkRight || box.left >= inkRight || box.right <= inkLeft ||
+                             box.top >= inkBottom || box.bottom <= inkTop;
+                if (apart && SurfacePlain(s, box, blends.bg))
+                    PaintGlyph(s, g, gx, gy, (int)c0, (int)c1, (int)r0, (int)r1, blends);
+                else
+                    BlendGlyph(s, g, gx, gy, (int)c0, (int)c1, (int)r0, (int)r1, blends);
                 inkLeft = std::min(inkLeft, gx + c0), inkRight = std::max(inkRight, gx + c1);
                 inkTop = std::min(inkTop, gy + r0), inkBottom = std::max(inkBottom, gy + r1);
             }

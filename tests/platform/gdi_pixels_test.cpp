@@ -115,10 +115,12 @@ Coverage GlyphCoverage(const char16_t* face, int height, char16_t unit) {
 // What ExtTextOutW / DrawTextW should do, pixel by pixel: glyph after glyph at the
 // running sums of the advances, each blended over what is there, then its underline.
 void RefText(Patterned* p, const char16_t* face, int height, const std::u16string& text, int x, int y,
-             const RECT* clip, COLORREF fg, int underlined) {
+             const RECT* clip, COLORREF fg, int underlined, int fixedAdvance = 0) {
     std::vector<int> dx(text.size());
     SIZE size;
     GetTextExtentExPointW(p->dc, text.data(), (int)text.size(), -1, nullptr, dx.data(), &size);
+    if (fixedAdvance)
+        for (size_t i = 0; i < dx.size(); ++i) dx[i] = fixedAdvance * (int)(i + 1);
     TEXTMETRICW tm;
     GetTextMetricsW(p->dc, &tm);
     auto inside = [&](int px, int py) {
@@ -209,6 +211,7 @@ struct TextCase {
     bool clipped;
     RECT clip;
     bool opaque;
+    int advance = 0;  // every unit's advance through dx; 0: the font's own
 };
 
 // A 40 x 30 canvas; the run "gW@j" in the real face is about 50 pixels wide, so every
@@ -233,6 +236,8 @@ const TextCase kTextCases[] = {
     {"test face, straddling the left edge", GDI_TEST_FACE, 16, -6, 3, false, {}, false},
     {"test face, clipped on the right", GDI_TEST_FACE, 16, 3, 3, true, {0, 0, 17, 30}, false},
     {"test face, opaque, straddling the bottom", GDI_TEST_FACE, 16, 3, 20, false, {}, true},
+    {"overlapping glyphs, opaque", u"DejaVu Sans", -15, 2, 4, false, {}, true, 4},
+    {"overlapping glyphs, transparent", u"DejaVu Sans", -15, 2, 4, false, {}, false, 4},
 };
 
 TEST(GdiPixels, GlyphsMatchThePlainBlend) {
@@ -247,17 +252,20 @@ TEST(GdiPixels, GlyphsMatchThePlainBlend) {
         SetBkMode(p.dc, c.opaque ? OPAQUE : TRANSPARENT);
         // The reference first: it measures on the same DC before anything is drawn.
         const RECT* clip = c.clipped ? &c.clip : nullptr;
+        std::vector<int> dx(text.size(), c.advance);
         if (c.opaque) {
             SIZE size;
             GetTextExtentPoint32W(p.dc, text.data(), (int)text.size(), &size);
+            if (c.advance) size.cx = c.advance * (int)text.size();
             RECT cell{c.x, c.y, c.x + size.cx, c.y + size.cy};
             if (clip)
                 cell = RECT{std::max(cell.left, clip->left), std::max(cell.top, clip->top),
                             std::min(cell.right, clip->right), std::min(cell.bottom, clip->bottom)};
             RefFill(&p, cell, bg);
         }
-        RefText(&p, c.face, c.height, text, c.x, c.y, clip, fg, -1);
-        ExtTextOutW(p.dc, c.x, c.y, c.clipped ? (UINT)ETO_CLIPPED : 0u, clip, text.data(), (UINT)text.size(), nullptr);
+        RefText(&p, c.face, c.height, text, c.x, c.y, clip, fg, -1, c.advance);
+        ExtTextOutW(p.dc, c.x, c.y, c.clipped ? (UINT)ETO_CLIPPED : 0u, clip, text.data(), (UINT)text.size(),
+                    c.advance ? dx.data() : nullptr);
         EXPECT_EQ(p.Mismatch(), "");
     }
 }
