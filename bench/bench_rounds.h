@@ -70,10 +70,15 @@ Comparison Compare(W work, F floor, int rounds = 21, double seconds = 0.05) {
     return Comparison{Median(w), Median(f), Median(r)};
 }
 
-// One line a figure: what was compared, the ratio, the goal and whether it is met.
+// One line a figure: what was compared, the ratio, the goal and whether it is met
+// (goal 0: none, the figure is only reported).
 inline void PrintRatio(const char* figure, const Comparison& c, double goal) {
-    std::printf("%s: %.2fx (%.1f us vs %.1f us; goal: at most %.1fx) %s\n", figure, c.ratio, c.work * 1e6,
-                c.floor * 1e6, goal, c.ratio <= goal ? "met" : "NOT MET");
+    if (goal > 0)
+        std::printf("%s: %.2fx (%.1f us vs %.1f us; goal: at most %.1fx) %s\n", figure, c.ratio, c.work * 1e6,
+                    c.floor * 1e6, goal, c.ratio <= goal ? "met" : "NOT MET");
+    else
+        std::printf("%s: %.2fx (%.1f us vs %.1f us; no goal, reported as measured)\n", figure, c.ratio,
+                    c.work * 1e6, c.floor * 1e6);
     std::fflush(stdout);
 }
 

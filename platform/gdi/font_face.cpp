@@ -24,6 +24,8 @@
 struct GlyphEntry {
     GlyphInfo info;
     std::vector<uint8_t> coverage;
+    std::vector<uint32_t> pixels;  // FontGlyphPixels', in the colours below
+    uint32_t pixelsFg, pixelsBg;
 };
 
 struct FontInstance {
@@ -424,6 +426,19 @@ const GlyphInfo* FontGlyph(FontInstance* f, WCHAR unit) {
     }
     if (unit < 256) f->fast[unit] = g;
     return &g->info;
+}
+
+const uint32_t* FontGlyphPixels(FontInstance* f, WCHAR unit, const uint32_t* over) {
+    FontGlyph(f, unit);
+    GlyphEntry* g = unit < 256 ? f->fast[unit] : &f->glyphs[unit];
+    if (g->coverage.empty()) return nullptr;
+    if (g->pixels.empty() || g->pixelsBg != over[0] || g->pixelsFg != over[255]) {
+        g->pixels.resize(g->coverage.size());
+        for (size_t i = 0; i < g->coverage.size(); ++i) g->pixels[i] = over[g->coverage[i]];
+        g->pixelsBg = over[0];
+        g->pixelsFg = over[255];
+    }
+    return g->pixels.data();
 }
 
 void FontMetrics(FontInstance* f, TEXTMETRICW* tm) {

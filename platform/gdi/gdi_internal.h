@@ -90,6 +90,12 @@ struct GlyphInfo {
 // The glyph of one code unit (0x80..0x9F mapped); never null. Its advance is
 // FontAdvance's.
 const GlyphInfo* FontGlyph(FontInstance* f, WCHAR unit);
+// The glyph of one code unit drawn over one background, width*height pixels row by
+// row: pixel i is over[coverage i], where `over` holds the blends of the text colour
+// over the background by coverage (over[0] the background, over[255] the text
+// colour). Made the first time a glyph is asked for in those colours and kept until
+// other colours are asked for; null for a glyph without coverage.
+const uint32_t* FontGlyphPixels(FontInstance* f, WCHAR unit, const uint32_t* over);
 // The advance of one code unit, without rendering the glyph when the face allows.
 int FontAdvance(FontInstance* f, WCHAR unit);
 // The advances of code units 0..255 (FontAdvance's values), ready once the font is.

@@ -1,6 +1,7 @@
 // Measuring and drawing text: extents from integer advances, and glyphs blended onto
 // the target at pen positions that are the running sums of those same advances.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -70,15 +71,14 @@ void BlendGlyph(Surface* s, const GlyphInfo* g, long gx, long gy, int c0, int c1
     }
 }
 
-// The same over pixels known to hold the background: nothing needs reading.
-void PaintGlyph(Surface* s, const GlyphInfo* g, long gx, long gy, int c0, int c1, int r0, int r1,
-                const BlendTable& t) {
-    const int stride = s->width, span = c1 - c0;
-    for (int row = r0; row < r1; ++row) {
-        const uint8_t* cov = g->coverage + (size_t)row * g->width + c0;
-        uint32_t* out = s->pixels + (size_t)(gy + row) * stride + (gx + c0);
-        for (int i = 0; i < span; ++i) out[i] = t.over[cov[i]];
-    }
+// The same over pixels known to hold the background: nothing needs reading, and the
+// glyph's rows in these colours are copied as they are.
+void CopyGlyph(Surface* s, const GlyphInfo* g, const uint32_t* pixels, long gx, long gy, int c0, int c1, int r0,
+               int r1) {
+    const int stride = s->width;
+    const size_t bytes = (size_t)(c1 - c0) * sizeof(uint32_t);
+    for (int row = r0; row < r1; ++row)
+        std::memcpy(s->pixels + (size_t)(gy + row) * stride + (gx + c0), pixels + (size_t)row * g->width + c0, bytes);
 }
 
 // Draws n units with the cell's top-left at (x, y) in DC coordinates, clipped to the
@@ -117,8 +117,9 @@ void DrawRun(DcRec* d, const DrawTarget& t, const WCHAR* text, int n, int x, int
                 RECT box{(LONG)(gx + c0), (LONG)(gy + r0), (LONG)(gx + c1), (LONG)(gy + r1)};
                 bool apart = inkLeft >= inkRight || box.left >= inkRight || box.right <= inkLeft ||
                              box.top >= inkBottom || box.bottom <= inkTop;
-                if (apart && SurfacePlain(s, box, blends.bg))
-                    PaintGlyph(s, g, gx, gy, (int)c0, (int)c1, (int)r0, (int)r1, blends);
+                const uint32_t* pixels = nullptr;
+                if (apart && SurfacePlain(s, box, blends.bg) && (pixels = FontGlyphPixels(f, unit, blends.over)))
+                    CopyGlyph(s, g, pixels, gx, gy, (int)c0, (int)c1, (int)r0, (int)r1);
                 else
                     BlendGlyph(s, g, gx, gy, (int)c0, (int)c1, (int)r0, (int)r1, blends);
                 inkLeft = std::min(inkLeft, gx + c0), inkRight = std::max(inkRight, gx + c1);
