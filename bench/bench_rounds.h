@@ -6,6 +6,8 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -22,6 +24,15 @@ inline double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// A plain fill at memory speed, for floors: blocks of sixteen pixels, so the loop's
+// own cost does not depend on where the compiler happened to place it.
+inline void FillPixels(uint32_t* p, size_t count, uint32_t pixel) {
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16)
+        for (int k = 0; k < 16; ++k) p[i + k] = pixel;
+    for (; i < count; ++i) p[i] = pixel;
 }
 
 // Keeps the compiler from dropping stores to memory nobody reads.

@@ -98,7 +98,7 @@ int main() {
             next = next % 131 + 1;
             BYTE* text = LoadContentResource(next, nullptr);
             LayoutText(f.view, text, 1);
-            std::fill(pixels.begin(), pixels.end(), 0xFFFFFFu);
+            bench::FillPixels(pixels.data(), pixels.size(), 0xFFFFFFu);
             bench::Keep(pixels.data());
         };
         bench::PrintRatio("lesson change (Right key to repainted view) vs decode, layout and one fill",

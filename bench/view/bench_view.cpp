@@ -203,15 +203,21 @@ void BuildPaintFloor(PaintFloor* floor) {
     SelectObject(g_bench.dc, kept);
 }
 
+// A glyph's row in blocks of four pixels, as fast as a short copy goes.
+void CopyRow(uint32_t* out, const uint32_t* in, int n) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) std::memcpy(out + i, in + i, 16);
+    for (; i < n; ++i) out[i] = in[i];
+}
+
 void RunPaintFloor(PaintFloor* floor) {
     uint32_t* p = floor->pixels.data();
-    std::fill(p, p + (size_t)kWidth * kHeight, 0xFFFFFFu);
+    bench::FillPixels(p, (size_t)kWidth * kHeight, 0xFFFFFFu);
     for (const Placed& at : floor->placed) {
         const GlyphImage* g = at.glyph;
         int x = std::clamp(at.x + g->left, 0, kWidth - g->width), y = std::clamp(at.y + g->top, 0, kHeight - g->height);
         for (int row = 0; row < g->height; ++row)
-            std::memcpy(p + (size_t)(y + row) * kWidth + x, g->pixels.data() + (size_t)row * g->width,
-                        (size_t)g->width * 4);
+            CopyRow(p + (size_t)(y + row) * kWidth + x, g->pixels.data() + (size_t)row * g->width, g->width);
     }
     bench::Keep(p);
 }

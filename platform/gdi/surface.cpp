@@ -15,9 +15,13 @@ bool ValidSize(int width, int height) {
     return width > 0 && height > 0 && width <= 32768 && height <= 32768;
 }
 
-// A plain loop over a local pointer and count: the compiler turns it into wide stores.
+// Blocks of sixteen pixels over a local pointer and count: the compiler turns each
+// into a few wide stores, and the loop's own cost stays small whatever its alignment.
 void FillRun(uint32_t* p, size_t count, uint32_t pixel) {
-    for (size_t i = 0; i < count; ++i) p[i] = pixel;
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16)
+        for (int k = 0; k < 16; ++k) p[i + k] = pixel;
+    for (; i < count; ++i) p[i] = pixel;
 }
 
 bool Empty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }

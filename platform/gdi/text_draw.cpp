@@ -71,14 +71,26 @@ void BlendGlyph(Surface* s, const GlyphInfo* g, long gx, long gy, int c0, int c1
     }
 }
 
+// Copies a short run of pixels. A glyph's row is a few pixels: a call to memcpy for
+// each would cost more than the copy, so the run goes in fixed blocks of four, which
+// the compiler turns into single moves.
+inline void CopyPixels(uint32_t* out, const uint32_t* in, int n) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) std::memcpy(out + i, in + i, 4 * sizeof(uint32_t));
+    switch (n - i) {
+        case 3: out[i + 2] = in[i + 2]; [[fallthrough]];
+        case 2: out[i + 1] = in[i + 1]; [[fallthrough]];
+        case 1: out[i] = in[i];
+    }
+}
+
 // The same over pixels known to hold the background: nothing needs reading, and the
 // glyph's rows in these colours are copied as they are.
 void CopyGlyph(Surface* s, const GlyphInfo* g, const uint32_t* pixels, long gx, long gy, int c0, int c1, int r0,
                int r1) {
-    const int stride = s->width;
-    const size_t bytes = (size_t)(c1 - c0) * sizeof(uint32_t);
+    const int stride = s->width, span = c1 - c0;
     for (int row = r0; row < r1; ++row)
-        std::memcpy(s->pixels + (size_t)(gy + row) * stride + (gx + c0), pixels + (size_t)row * g->width + c0, bytes);
+        CopyPixels(s->pixels + (size_t)(gy + row) * stride + (gx + c0), pixels + (size_t)row * g->width + c0, span);
 }
 
 // Draws n units with the cell's top-left at (x, y) in DC coordinates, clipped to the
