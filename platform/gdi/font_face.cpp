@@ -24,8 +24,7 @@
 struct GlyphEntry {
     GlyphInfo info;
     std::vector<uint8_t> coverage;
-    std::vector<uint32_t> pixels;  // FontGlyphPixels', in the colours below
-    uint32_t pixelsFg, pixelsBg;
+    std::vector<uint32_t> pixels;  // FontGlyphPixels', in info's colours
 };
 
 struct FontInstance {
@@ -36,6 +35,7 @@ struct FontInstance {
     bool bold;
     int height, ascent, descent, internalLeading, aveWidth, maxWidth;
     GlyphEntry* fast[256];
+    const GlyphInfo* loaded[256];  // &fast[u]->info, for FontLoadedGlyphs
     std::unordered_map<uint32_t, GlyphEntry> glyphs;
     // Advances of the 8-bit units, all filled when the instance is made, so measuring
     // 8-bit text is a table look-up a character.
@@ -424,19 +424,25 @@ const GlyphInfo* FontGlyph(FontInstance* f, WCHAR unit) {
         g->info.coverage = g->coverage.empty() ? nullptr : g->coverage.data();
         if (unit < 256 && f->advances[unit] > 0) g->info.advance = f->advances[unit];
     }
-    if (unit < 256) f->fast[unit] = g;
+    if (unit < 256) {
+        f->fast[unit] = g;
+        f->loaded[unit] = &g->info;
+    }
     return &g->info;
 }
+
+const GlyphInfo* const* FontLoadedGlyphs(FontInstance* f) { return f->loaded; }
 
 const uint32_t* FontGlyphPixels(FontInstance* f, WCHAR unit, const uint32_t* over) {
     FontGlyph(f, unit);
     GlyphEntry* g = unit < 256 ? f->fast[unit] : &f->glyphs[unit];
     if (g->coverage.empty()) return nullptr;
-    if (g->pixels.empty() || g->pixelsBg != over[0] || g->pixelsFg != over[255]) {
+    if (g->pixels.empty() || g->info.pixelsBg != over[0] || g->info.pixelsFg != over[255]) {
         g->pixels.resize(g->coverage.size());
         for (size_t i = 0; i < g->coverage.size(); ++i) g->pixels[i] = over[g->coverage[i]];
-        g->pixelsBg = over[0];
-        g->pixelsFg = over[255];
+        g->info.pixels = g->pixels.data();
+        g->info.pixelsBg = over[0];
+        g->info.pixelsFg = over[255];
     }
     return g->pixels.data();
 }

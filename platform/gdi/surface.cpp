@@ -123,10 +123,6 @@ void SurfaceFill(Surface* s, const RECT& r, uint32_t pixel) {
 
 void SurfaceTouched(Surface* s, const RECT& r) { s->plain = PlainAfter(s->plain, r); }
 
-bool SurfacePlain(const Surface* s, const RECT& r, uint32_t pixel) {
-    return pixel == s->plainPixel && Inside(r, s->plain);
-}
-
 bool SurfaceWritePng(const Surface* s, const char* path) {
     if (!s || !s->pixels || !path || !ValidSize(s->width, s->height)) return false;
     FILE* fp = std::fopen(path, "wb");

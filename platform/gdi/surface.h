@@ -30,7 +30,10 @@ void SurfaceFill(Surface* s, const RECT& r, uint32_t pixel);
 // to be plain.
 void SurfaceTouched(Surface* s, const RECT& r);
 // True when every pixel of `r` is known to hold `pixel`.
-bool SurfacePlain(const Surface* s, const RECT& r, uint32_t pixel);
+inline bool SurfacePlain(const Surface* s, const RECT& r, uint32_t pixel) {
+    return pixel == s->plainPixel && r.left >= s->plain.left && r.top >= s->plain.top && r.right <= s->plain.right &&
+           r.bottom <= s->plain.bottom;
+}
 // Writes the surface as an 8-bit RGB PNG; false on any failure.
 bool SurfaceWritePng(const Surface* s, const char* path);
 

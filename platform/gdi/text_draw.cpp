@@ -108,6 +108,7 @@ void DrawRun(DcRec* d, const DrawTarget& t, const WCHAR* text, int n, int x, int
     const uint32_t fg = GdiPixel(d->textColour);
     const BlendTable& blends = BlendsOver(fg, GdiPixel(d->bkColour));
     const int* table = FontAdvances(f);
+    const GlyphInfo* const* loaded = FontLoadedGlyphs(f);
     Surface* s = t.surface;
     int ascent = FontAscent(f), height = FontHeight(f);
     long baseline = (long)y + ascent + t.origin.y;
@@ -117,7 +118,7 @@ void DrawRun(DcRec* d, const DrawTarget& t, const WCHAR* text, int n, int x, int
     long inkLeft = right, inkTop = bottom, inkRight = left, inkBottom = top;
     for (int i = 0; i < n; ++i) {
         WCHAR unit = text[i];
-        const GlyphInfo* g = FontGlyph(f, unit);
+        const GlyphInfo* g = UnitGlyph(f, loaded, unit);
         int advance = dx ? dx[i] : UnitAdvance(f, table, unit);
         if (g->coverage) {
             long gx = pen + g->left, gy = baseline - g->top;
@@ -130,7 +131,7 @@ void DrawRun(DcRec* d, const DrawTarget& t, const WCHAR* text, int n, int x, int
                 bool apart = inkLeft >= inkRight || box.left >= inkRight || box.right <= inkLeft ||
                              box.top >= inkBottom || box.bottom <= inkTop;
                 const uint32_t* pixels = nullptr;
-                if (apart && SurfacePlain(s, box, blends.bg) && (pixels = FontGlyphPixels(f, unit, blends.over)))
+                if (apart && SurfacePlain(s, box, blends.bg) && (pixels = GlyphPixels(f, g, unit, blends.over)))
                     CopyGlyph(s, g, pixels, gx, gy, (int)c0, (int)c1, (int)r0, (int)r1);
                 else
                     BlendGlyph(s, g, gx, gy, (int)c0, (int)c1, (int)r0, (int)r1, blends);
