@@ -29,10 +29,9 @@ inline double Median(std::vector<double> v) {
 // A plain fill at memory speed, for floors: blocks of sixteen pixels, so the loop's
 // own cost does not depend on where the compiler happened to place it.
 inline void FillPixels(uint32_t* p, size_t count, uint32_t pixel) {
-    size_t i = 0;
-    for (; i + 16 <= count; i += 16)
-        for (int k = 0; k < 16; ++k) p[i + k] = pixel;
-    for (; i < count; ++i) p[i] = pixel;
+    for (size_t blocks = count / 16; blocks > 0; --blocks, p += 16)
+        for (int k = 0; k < 16; ++k) p[k] = pixel;
+    for (size_t k = 0; k < count % 16; ++k) p[k] = pixel;
 }
 
 // Keeps the compiler from dropping stores to memory nobody reads.

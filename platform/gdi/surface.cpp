@@ -18,10 +18,9 @@ bool ValidSize(int width, int height) {
 // Blocks of sixteen pixels over a local pointer and count: the compiler turns each
 // into a few wide stores, and the loop's own cost stays small whatever its alignment.
 void FillRun(uint32_t* p, size_t count, uint32_t pixel) {
-    size_t i = 0;
-    for (; i + 16 <= count; i += 16)
-        for (int k = 0; k < 16; ++k) p[i + k] = pixel;
-    for (; i < count; ++i) p[i] = pixel;
+    for (size_t blocks = count / 16; blocks > 0; --blocks, p += 16)
+        for (int k = 0; k < 16; ++k) p[k] = pixel;
+    for (size_t k = 0; k < count % 16; ++k) p[k] = pixel;
 }
 
 bool Empty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
