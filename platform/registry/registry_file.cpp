@@ -74,21 +74,35 @@ void AppendQuoted(std::string* out, const std::string& utf8) {
     out->push_back('"');
 }
 
+// Writes through a pointer: a file holds up to 64 MiB of this, and appending a
+// character at a time is most of the save.
 void AppendHex(std::string* out, size_t lineStart, const std::vector<BYTE>& data) {
     static const char kDigits[] = "0123456789abcdef";
-    size_t onLine = 0;
-    for (size_t i = 0; i < data.size(); ++i) {
-        bool last = i + 1 == data.size();
-        if (onLine > 0 && out->size() - lineStart + (last ? 2 : 3) > kHexLineWidth) {
-            out->append("\\\n  ");
-            lineStart = out->size() - 2;
+    size_t n = data.size();
+    if (n == 0) return;
+    size_t at = out->size();
+    // Only the first line can hold fewer than 24 bytes; a break costs 4 characters.
+    out->resize(at + n * 3 + (n / 24 + 2) * 4);
+    char* p = out->data() + at;
+    size_t column = at - lineStart, onLine = 0;
+    for (size_t i = 0; i < n; ++i) {
+        bool last = i + 1 == n;
+        if (onLine > 0 && column + (last ? 2 : 3) > kHexLineWidth) {
+            std::memcpy(p, "\\\n  ", 4);
+            p += 4;
+            column = 2;
             onLine = 0;
         }
-        out->push_back(kDigits[data[i] >> 4]);
-        out->push_back(kDigits[data[i] & 15]);
-        if (!last) out->push_back(',');
+        *p++ = kDigits[data[i] >> 4];
+        *p++ = kDigits[data[i] & 15];
+        column += 2;
+        if (!last) {
+            *p++ = ',';
+            ++column;
+        }
         ++onLine;
     }
+    out->resize(size_t(p - out->data()));
 }
 
 void FormatValue(std::string* out, const RegValueRec& v) {
