@@ -86,16 +86,18 @@ bool PutText(LPCWSTR text, uint16_t* length, uint16_t* units) {
     return true;
 }
 
+enum Outcome { ANSWERED, REFUSED, SILENT };
+
 // One request to process `pid`, connecting within `connectMs`; `replyMs` -1 waits as
-// long as the peer lives. False when it could not be asked.
-bool Ask(long pid, const InstanceRequest& q, int connectMs, int replyMs, InstanceReply* r) {
+// long as the peer lives.
+Outcome Ask(long pid, const InstanceRequest& q, int connectMs, int replyMs, InstanceReply* r) {
     int error = 0;
     int fd = InstanceConnect(pid, &error, connectMs);
-    if (fd < 0) return false;
-    bool ok = InstanceWriteAll(fd, &q, sizeof q, InstanceReplyTimeout()) &&
-              InstanceReadAll(fd, r, sizeof *r, replyMs) && r->magic == INSTANCE_MAGIC && r->status == INSTANCE_OK;
+    if (fd < 0) return SILENT;
+    bool heard = InstanceWriteAll(fd, &q, sizeof q, InstanceReplyTimeout()) &&
+                 InstanceReadAll(fd, r, sizeof *r, replyMs) && r->magic == INSTANCE_MAGIC;
     close(fd);
-    return ok;
+    return !heard ? SILENT : r->status == INSTANCE_OK ? ANSWERED : REFUSED;
 }
 
 // Asks the running instance, waiting a short while for one that is starting (not
@@ -113,7 +115,9 @@ long AskInstance(const InstanceRequest& q, InstanceReply* r) {
         }
         if (pid < 0 || pid == g_silent) return -1;
         long left = deadline - NowMs();
-        if (left > 0 && Ask(pid, q, (int)left, (int)left, r)) return pid;
+        Outcome asked = left > 0 ? Ask(pid, q, (int)left, (int)left, r) : SILENT;
+        if (asked == REFUSED) r->value = 0;
+        if (asked != SILENT) return pid;
         if (NowMs() >= deadline) {
             g_silent = pid;
             return -1;
@@ -129,9 +133,9 @@ bool AskAbout(HWND remote, uint32_t op, InstanceReply* r, int replyMs) {
     if (!w || InstanceAnswering() || w->handle == kUnknownWindow || w->pid == g_silent) return false;
     InstanceRequest q = NewRequest(op);
     q.hwnd = w->handle;
-    if (Ask(w->pid, q, InstanceConnectTimeout(), replyMs, r)) return true;
-    g_silent = w->pid;
-    return false;
+    Outcome asked = Ask(w->pid, q, InstanceConnectTimeout(), replyMs, r);
+    if (asked == SILENT) g_silent = w->pid;
+    return asked == ANSWERED;
 }
 
 }  // namespace
@@ -191,5 +195,5 @@ LRESULT InstanceSendMessage(HWND remote, UINT msg, WPARAM wParam, LPARAM lParam)
     q.lParam = lParam;
     InstanceReply r;
     // The remote procedure may run a dialog for as long as the user keeps it open.
-    return Ask(w->pid, q, InstanceConnectTimeout(), -1, &r) ? (LRESULT)r.value : 0;
+    return Ask(w->pid, q, InstanceConnectTimeout(), -1, &r) == ANSWERED ? (LRESULT)r.value : 0;
 }
