@@ -1,5 +1,5 @@
-// The shell's small calls: full-screen control, dialog set-up, setting changes and the
-// input panel. What they were asked is recorded for the dialog manager and tests.
+// The shell's small calls: full-screen control, dialog set-up and setting changes.
+// What they were asked is recorded for the dialog manager and tests.
 #include <algorithm>
 #include <vector>
 
@@ -11,7 +11,6 @@
 namespace {
 struct Records {
     DWORD fullScreen;  // the hide bits of the last SHFullScreen call
-    DWORD sip;
     struct Dialog {
         HWND hwnd;
         DWORD flags;
@@ -30,8 +29,14 @@ BOOL SHFullScreen(HWND, DWORD state) {
     if (state & SHFS_HIDETASKBAR) ShowWindow(bar, SW_HIDE);
     if (state & SHFS_SHOWTASKBAR) ShowWindow(bar, SW_SHOWNA);
     DWORD& f = R().fullScreen;
-    if (state & SHFS_HIDESIPBUTTON) f |= SHFS_HIDESIPBUTTON;
-    if (state & SHFS_SHOWSIPBUTTON) f &= ~(DWORD)SHFS_HIDESIPBUTTON;
+    if (state & SHFS_HIDESIPBUTTON) {
+        f |= SHFS_HIDESIPBUTTON;
+        InputPanelShowButton(false);
+    }
+    if (state & SHFS_SHOWSIPBUTTON) {
+        f &= ~(DWORD)SHFS_HIDESIPBUTTON;
+        InputPanelShowButton(true);
+    }
     if (state & SHFS_HIDESTARTICON) f |= SHFS_HIDESTARTICON;
     if (state & SHFS_SHOWSTARTICON) f &= ~(DWORD)SHFS_HIDESTARTICON;
     ShellTaskBarRefresh();
@@ -79,9 +84,3 @@ BOOL SHHandleWMSettingChange(HWND hwnd, WPARAM wParam, LPARAM, SHACTIVATEINFO*) 
     return TRUE;
 }
 
-BOOL SipShowIM(DWORD flags) {
-    R().sip = flags;
-    return TRUE;
-}
-
-DWORD ShellSipState() { return R().sip; }

@@ -57,7 +57,9 @@ LRESULT TaskBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             // The orderly close picks the topmost window, which is the task bar: it
             // goes to the program's window instead.
             for (HWND h = GetWindow(hwnd, GW_HWNDFIRST); h; h = GetWindow(h, GW_HWNDNEXT)) {
-                if (h == hwnd || GetWindow(h, GW_OWNER) || !IsWindowVisible(h)) continue;
+                if (h == hwnd || GetWindow(h, GW_OWNER) || !IsWindowVisible(h) ||
+                    (GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_TOPMOST))
+                    continue;
                 PostMessageW(h, WM_CLOSE, 0, 0);
                 return 0;
             }
