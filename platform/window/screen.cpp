@@ -1,4 +1,6 @@
 // The screen: its size, and the composition of the visible top-level windows.
+#include "platform/window/screen.h"
+
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
 #include "platform/window/window.h"

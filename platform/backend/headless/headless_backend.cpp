@@ -19,7 +19,7 @@
 #include "platform/window/window.h"
 #include "platform/platform.h"
 #include "platform/gdi/surface.h"
-#include "platform/window/window_internal.h"
+#include "platform/window/screen.h"
 #include "platform/heap.h"
 #include "platform/utf.h"
 

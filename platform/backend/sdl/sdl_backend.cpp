@@ -9,7 +9,7 @@
 #include "platform/platform.h"
 #include "platform/gdi/surface.h"
 #include "platform/window/message.h"
-#include "platform/window/window_internal.h"
+#include "platform/window/screen.h"
 #include "platform/heap.h"
 #include "platform/utf.h"
 
