@@ -160,6 +160,9 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     bool erase = w->erase;
     w->hasUpdate = false;
     w->erase = false;
+    // A child's frame lies in its parent's client area, which the parent has just
+    // painted over: it comes back with the child's own paint.
+    if (w->parent) PaintNonClient(w);
     HDC dc = MakeDc(hwnd, false);
     if (!dc) return nullptr;
     ps->hdc = dc;
