@@ -66,7 +66,7 @@ struct Panel {
     DWORD sip;    // the flags of the last SipShowIM
 };
 
-Panel& P() {
+Panel& PanelState() {
     static Panel p{nullptr, nullptr, false, -1, 0};
     return p;
 }
@@ -94,7 +94,7 @@ RECT KeyRect(const Key& k, int width) {
 
 std::u16string KeyLabel(const Key& k) {
     switch (k.kind) {
-        case kChar: return std::u16string(1, P().shift ? k.shifted : k.plain);
+        case kChar: return std::u16string(1, PanelState().shift ? k.shifted : k.plain);
         case kSpace: return u"space";
         case kBack: return u"Bksp";
         case kEnter: return u"Enter";
@@ -105,7 +105,7 @@ std::u16string KeyLabel(const Key& k) {
 
 int PanelWidth() {
     RECT rc{0, 0, 0, 0};
-    GetClientRect(P().panel, &rc);
+    GetClientRect(PanelState().panel, &rc);
     return rc.right;
 }
 
@@ -122,10 +122,10 @@ void Press(const Key& k) {
     switch (k.kind) {
         case kChar:
         case kSpace:
-            InputChar(P().shift ? k.shifted : k.plain);
-            if (P().shift) {
-                P().shift = false;
-                InvalidateRect(P().panel, nullptr, FALSE);
+            InputChar(PanelState().shift ? k.shifted : k.plain);
+            if (PanelState().shift) {
+                PanelState().shift = false;
+                InvalidateRect(PanelState().panel, nullptr, FALSE);
             }
             return;
         case kBack:
@@ -136,8 +136,8 @@ void Press(const Key& k) {
             return;
         }
         case kShift:
-            P().shift = !P().shift;
-            InvalidateRect(P().panel, nullptr, FALSE);
+            PanelState().shift = !PanelState().shift;
+            InvalidateRect(PanelState().panel, nullptr, FALSE);
             return;
     }
 }
@@ -153,7 +153,7 @@ void PaintPanel(HWND hwnd, HDC dc) {
         RECT r = KeyRect(k, rc.right);
         r.right -= 1;
         r.bottom -= 1;
-        bool down = (int)i == P().pressed || (k.kind == kShift && P().shift);
+        bool down = (int)i == PanelState().pressed || (k.kind == kShift && PanelState().shift);
         UiFill(dc, r, down ? kUiBlack : kUiLight);
         UiFrame(dc, r, kUiDark);
         std::u16string label = KeyLabel(k);
@@ -166,7 +166,7 @@ void PaintPanel(HWND hwnd, HDC dc) {
 void PaintButton(HWND hwnd, HDC dc) {
     RECT rc;
     GetClientRect(hwnd, &rc);
-    bool open = IsWindowVisible(P().panel);
+    bool open = IsWindowVisible(PanelState().panel);
     UiFill(dc, rc, kUiGrey);
     UiEdge(dc, rc, open);
     int cx = rc.right / 2 + (open ? 1 : 0), cy = rc.bottom / 2 + (open ? 1 : 0);
@@ -180,7 +180,7 @@ void PaintButton(HWND hwnd, HDC dc) {
 void ShowPanel(bool show);
 
 LRESULT ShellWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    bool isPanel = hwnd == P().panel;
+    bool isPanel = hwnd == PanelState().panel;
     int x = (int16_t)LOWORD(lParam), y = (int16_t)HIWORD(lParam);
     switch (msg) {
         case WM_PAINT: {
@@ -195,26 +195,26 @@ LRESULT ShellWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND: return 1;
         case WM_LBUTTONDOWN:
             if (isPanel) {
-                P().pressed = KeyAt(x, y);
-                if (P().pressed < 0) return 0;
+                PanelState().pressed = KeyAt(x, y);
+                if (PanelState().pressed < 0) return 0;
                 SetCapture(hwnd);
                 InvalidateRect(hwnd, nullptr, FALSE);
             } else {
-                ShowPanel(!IsWindowVisible(P().panel));
+                ShowPanel(!IsWindowVisible(PanelState().panel));
             }
             return 0;
         case WM_LBUTTONUP:
-            if (isPanel && P().pressed >= 0) {
-                int was = P().pressed;
-                P().pressed = -1;
+            if (isPanel && PanelState().pressed >= 0) {
+                int was = PanelState().pressed;
+                PanelState().pressed = -1;
                 if (GetCapture() == hwnd) ReleaseCapture();
                 InvalidateRect(hwnd, nullptr, FALSE);
                 if (KeyAt(x, y) == was) Press(Layout()[(size_t)was]);
             }
             return 0;
         case WM_CAPTURECHANGED:
-            if (isPanel && P().pressed >= 0) {
-                P().pressed = -1;
+            if (isPanel && PanelState().pressed >= 0) {
+                PanelState().pressed = -1;
                 InvalidateRect(hwnd, nullptr, FALSE);
             }
             return 0;
@@ -225,12 +225,12 @@ LRESULT ShellWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_CLOSE: return 0;  // the shell's own: the orderly close passes it over
         case WM_NCDESTROY:
-            if (hwnd == P().panel) {
-                P().panel = nullptr;
-                P().pressed = -1;
-                P().shift = false;
+            if (hwnd == PanelState().panel) {
+                PanelState().panel = nullptr;
+                PanelState().pressed = -1;
+                PanelState().shift = false;
             }
-            if (hwnd == P().button) P().button = nullptr;
+            if (hwnd == PanelState().button) PanelState().button = nullptr;
             break;
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -239,7 +239,7 @@ LRESULT ShellWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 // The keys as parts, so scripts can find and tap them: `key "q" X,Y,W,H`, Shift
 // `checked` while it is on.
 void DumpKeys(HWND hwnd, DumpOut* out) {
-    if (hwnd != P().panel || !hwnd) return;
+    if (hwnd != PanelState().panel || !hwnd) return;
     POINT o{0, 0};
     ClientToScreen(hwnd, &o);
     int width = PanelWidth();
@@ -247,7 +247,7 @@ void DumpKeys(HWND hwnd, DumpOut* out) {
         RECT r = KeyRect(k, width);
         RECT screen{r.left + o.x, r.top + o.y, r.right + o.x, r.bottom + o.y};
         std::u16string label = KeyLabel(k);
-        DumpPart(out, "key", label.c_str(), &screen, k.kind == kShift && P().shift ? "checked" : nullptr);
+        DumpPart(out, "key", label.c_str(), &screen, k.kind == kShift && PanelState().shift ? "checked" : nullptr);
     }
 }
 
@@ -264,7 +264,7 @@ HWND Make(const WCHAR* cls, RECT r) {
 }
 
 void ShowPanel(bool show) {
-    Panel& p = P();
+    Panel& p = PanelState();
     if (show && !IsWindow(p.panel)) p.panel = Make(kPanelClass, PanelPlace());
     if (!IsWindow(p.panel)) return;
     if (show == (IsWindowVisible(p.panel) != FALSE)) return;
@@ -280,19 +280,19 @@ void ShowPanel(bool show) {
 }  // namespace
 
 void InputPanelShowButton(bool show) {
-    Panel& p = P();
+    Panel& p = PanelState();
     if (show && !IsWindow(p.button)) p.button = Make(kButtonClass, ButtonPlace());
     if (IsWindow(p.button)) ShowWindow(p.button, show ? SW_SHOWNA : SW_HIDE);
 }
 
 BOOL SipShowIM(DWORD flags) {
-    P().sip = flags;
+    PanelState().sip = flags;
     if (flags == SIPF_ON) ShowPanel(true);
     else if (flags == SIPF_OFF) ShowPanel(false);
     return TRUE;
 }
 
-DWORD ShellSipState() { return P().sip; }
+DWORD ShellSipState() { return PanelState().sip; }
 
 BOOL SHSipPreference(HWND hwnd, DWORD state) {
     if (!IsWindow(hwnd)) return FALSE;

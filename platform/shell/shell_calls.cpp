@@ -17,7 +17,7 @@ struct Records {
     };
     std::vector<Dialog> dialogs;
 };
-Records& R() {
+Records& Recorded() {
     static Records r;
     return r;
 }
@@ -28,7 +28,7 @@ BOOL SHFullScreen(HWND, DWORD state) {
     HWND bar = ShellCreateTaskBar();
     if (state & SHFS_HIDETASKBAR) ShowWindow(bar, SW_HIDE);
     if (state & SHFS_SHOWTASKBAR) ShowWindow(bar, SW_SHOWNA);
-    DWORD& f = R().fullScreen;
+    DWORD& f = Recorded().fullScreen;
     if (state & SHFS_HIDESIPBUTTON) {
         f |= SHFS_HIDESIPBUTTON;
         InputPanelShowButton(false);
@@ -43,13 +43,13 @@ BOOL SHFullScreen(HWND, DWORD state) {
     return TRUE;
 }
 
-DWORD ShellFullScreenState() { return R().fullScreen; }
+DWORD ShellFullScreenState() { return Recorded().fullScreen; }
 
 BOOL SHInitDialog(SHINITDLGINFO* info) {
     ShellInit();
     if (!info || !IsWindow(info->hDlg)) return FALSE;
     if (!(info->dwMask & SHIDIM_FLAGS)) return TRUE;
-    auto& d = R().dialogs;
+    auto& d = Recorded().dialogs;
     d.erase(std::remove_if(d.begin(), d.end(), [&](const Records::Dialog& x) { return !IsWindow(x.hwnd) || x.hwnd == info->hDlg; }),
             d.end());
     d.push_back(Records::Dialog{info->hDlg, info->dwFlags});
@@ -67,7 +67,7 @@ BOOL SHInitDialog(SHINITDLGINFO* info) {
 }
 
 DWORD ShellDialogFlags(HWND dialog) {
-    for (const Records::Dialog& x : R().dialogs)
+    for (const Records::Dialog& x : Recorded().dialogs)
         if (x.hwnd == dialog && IsWindow(dialog)) return x.flags;
     return 0;
 }

@@ -123,18 +123,6 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     return TRUE;
 }
 
-BOOL ValidateRect(HWND hwnd, const RECT* rect) {
-    WindowRec* w = WindowLookup(hwnd);
-    if (!w) return FALSE;
-    if (!w->hasUpdate) return TRUE;
-    if (!rect || (rect->left <= w->update.left && rect->top <= w->update.top && rect->right >= w->update.right &&
-                  rect->bottom >= w->update.bottom)) {
-        w->hasUpdate = false;
-        w->erase = false;
-    }
-    return TRUE;
-}
-
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL) {
     WindowRec* w = WindowLookup(hwnd);
     if (!w) return FALSE;
