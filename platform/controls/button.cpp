@@ -57,7 +57,7 @@ bool ShowsDefault(const Button* b) {
     if (b->focus) return true;
     if (type != BS_DEFPUSHBUTTON) return false;
     HWND f = GetFocus();
-    return !(f && GetParent(f) == GetParent(b->hwnd) && Get(f) && ControlIs(f, kButtonClass) && IsPush(Type(f)));
+    return !(f && GetParent(f) == GetParent(b->hwnd) && ControlIs(f, kButtonClass) && IsPush(Type(f)));
 }
 
 // The push buttons beside a push button repaint when the focus comes or goes, so the

@@ -111,11 +111,17 @@ void DrawIcon(HDC dc, UINT icon) {
     }
 }
 
+// The type's icon (MB_ICON*), or 0 for a box without one.
+UINT IconOf(UINT type) {
+    UINT icon = type & 0xF0;
+    bool known = icon == MB_ICONEXCLAMATION || icon == MB_ICONSTOP || icon == MB_ICONQUESTION || icon == MB_ICONASTERISK;
+    return known ? icon : 0;
+}
+
 // A new bitmap of the type's icon, or null for a box without one.
 HBITMAP MakeIcon(UINT type) {
-    UINT icon = type & 0xF0;
-    if (icon != MB_ICONEXCLAMATION && icon != MB_ICONSTOP && icon != MB_ICONQUESTION && icon != MB_ICONASTERISK)
-        return nullptr;
+    UINT icon = IconOf(type);
+    if (!icon) return nullptr;
     HDC mem = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = mem ? CreateCompatibleBitmap(mem, kIcon, kIcon) : nullptr;
     if (bitmap) {
@@ -247,10 +253,7 @@ int MessageBoxModal(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     t.title = caption ? caption : u"";
     t.pointSize = kPointSize;
     t.items.push_back(Item(SS_LEFT | SS_NOPREFIX | WS_GROUP, kTextId, CTL_ATOM_STATIC, text ? text : u""));
-    if (HBITMAP probe = MakeIcon(type)) {
-        DeleteObject(probe);
-        t.items.push_back(Item(SS_BITMAP, kIconId, CTL_ATOM_STATIC, u""));
-    }
+    if (IconOf(type)) t.items.push_back(Item(SS_BITMAP, kIconId, CTL_ATOM_STATIC, u""));
     for (size_t i = 0; i < box.buttons.size(); ++i) {
         DWORD style = (DWORD)WS_TABSTOP | (DWORD)((int)i == box.def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) |
                       (i == 0 ? (DWORD)WS_GROUP : 0u);
