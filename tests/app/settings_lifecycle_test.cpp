@@ -1,9 +1,13 @@
 // Settings as the main window's life moves them: read before the window exists,
 // written once when it is destroyed.
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/commands.h"
+#include "app/settings_lifecycle.h"
+#include "app/startup.h"
 #include "platform/heap.h"
 #include "platform/window/message.h"
 #include "platform/window/msgbox.h"
@@ -88,13 +92,16 @@ TEST_F(SettingsLifecycle, StoredLessonAndPositionOpenTheView) {
 }
 
 TEST_F(SettingsLifecycle, MissingLessonShowsAnEmptyViewUntilTheLessonChanges) {
-    // Above 131 the steps wrap as computed: to 1, except Previous from 132.
+    // Every number outside 1..131 is a missing lesson: 31767 would be the index, and
+    // 64537 up would wrap to other resource ids (64638 to the menu bar's). Above 131 the
+    // steps wrap as computed: to 1, except Previous from 132.
     struct Case {
         DWORD stored;
         WORD command;
         int to;
-    } cases[] = {{200, kCmdNextArticle, 1}, {200, kCmdPreviousArticle, 1}, {132, kCmdNextArticle, 1},
-                 {132, kCmdPreviousArticle, 131}, {0xFFFF, kCmdNextArticle, 1}};
+    } cases[] = {{200, kCmdNextArticle, 1},    {200, kCmdPreviousArticle, 1}, {132, kCmdNextArticle, 1},
+                 {132, kCmdPreviousArticle, 131}, {0xFFFF, kCmdNextArticle, 1},  {31767, kCmdNextArticle, 1},
+                 {64537, kCmdPreviousArticle, 1}, {64638, kCmdNextArticle, 1},   {64667, kCmdNextArticle, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         SCOPED_TRACE(c.command);
@@ -129,6 +136,15 @@ TEST_F(SettingsLifecycle, MissingLessonShowsAnEmptyViewUntilTheLessonChanges) {
         EXPECT_EQ(Stop(), 0);
         EXPECT_EQ(StoredNumber(u"Lesson"), c.to);
     }
+    // Left where it is, the missing lesson keeps its number and its stored position.
+    ClearSettings();
+    StoreNumber(u"Lesson", 31767);
+    StoreNumber(u"LastPosition", 6);
+    Start();
+    EXPECT_EQ(g_app.view->text, nullptr);
+    EXPECT_EQ(Stop(), 0);
+    EXPECT_EQ(StoredNumber(u"Lesson"), 31767);
+    EXPECT_EQ(StoredNumber(u"LastPosition"), 6);
 }
 
 TEST_F(SettingsLifecycle, LongFontNameAndSearchStringAreCut) {
@@ -262,4 +278,105 @@ TEST_F(SettingsLifecycle, RunningOutOfMemoryWhileLoadingKeepsTheStoredSettings) 
     EXPECT_EQ(bytes, Bytes("\x07\0\0\0", 4));
     ASSERT_TRUE(Stored(u"FontName", &type, &bytes));
     EXPECT_EQ(bytes.size(), 14u);
+}
+
+namespace {
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST_F(SettingsLifecycle, RunningOutOfMemoryAnywhereInTheStartLeavesTheSettingsFileAlone) {
+    // Every kind of value set, as a run writes them back.
+    StoreNumber(u"Flags", 0x91100040);
+    StoreNumber(u"Lesson", 12);
+    StoreNumber(u"LastPosition", 4);
+    StoreString(u"FontName", u"Tahoma");
+    StoreNumber(u"FontSize", 18);
+    Store(u"SearchString", REG_BINARY, "iron", 5);
+    const BYTE list[] = {7, 0, 12, 0, 0, 0};
+    Store(u"Bookmarks", REG_BINARY, list, sizeof list);
+    Start();
+    Stop();
+    const std::string file = folder_ + "/registry.reg";
+    const std::string before = ReadWhole(file);
+    ASSERT_NE(before.find("\"LastPosition\"=dword:00000004"), std::string::npos) << before;
+    const long live = HeapLiveBlocks();
+    const long first = HeapAllocationCount();
+    Start();
+    const long allocations = HeapAllocationCount() - first;
+    Stop();
+    ASSERT_EQ(ReadWhole(file), before);
+    ASSERT_GT(allocations, 10);
+
+    // Each allocation from the settings' first read to the first paint fails in turn:
+    // the exit of GuardedAlloc or a view that lacks a part, never a changed file.
+    int exits = 0;
+    for (long n = 1; n <= allocations; ++n) {
+        SCOPED_TRACE(n);
+        MessageBoxClearLog();
+        HeapFailAfter((int)n);
+        Start();
+        HeapFailAfter(0);
+        const int quit = quitCode_;
+        const bool exited = Boxes() > 0 && BoxText(0) == u"There is not enough memory, aborting";
+        if (exited) {
+            ++exits;
+            EXPECT_EQ(quit, 0);
+            EXPECT_EQ(g_app.mainWindow, nullptr);  // the start ends without a window
+        }
+        Stop();
+        EXPECT_EQ(ReadWhole(file), before);
+        EXPECT_EQ(HeapLiveBlocks(), live);
+    }
+    EXPECT_GE(exits, 3);  // the face, the search text and the bookmarks
+}
+
+TEST_F(SettingsLifecycle, RunningOutOfMemoryOnABootOptionStoresNothing) {
+    // A boot option stored as text is read into a GuardedAlloc buffer before any
+    // setting is loaded; failing there ends the start with the message alone.
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kBootOptionsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const char16_t text[] = u"1";
+    ASSERT_EQ(RegSetValueExW(key, u"IgnoreActivate", 0, REG_SZ, (const BYTE*)text, sizeof text), ERROR_SUCCESS);
+    RegCloseKey(key);
+    StoreNumber(u"Flags", 0x91100040);
+    StoreNumber(u"Lesson", 12);
+    const std::string file = folder_ + "/registry.reg";
+    const std::string before = ReadWhole(file);
+    const long live = HeapLiveBlocks();
+    HeapFailAfter(1);
+    EXPECT_EQ(StartUp(nullptr, nullptr, u"", SW_SHOW), 0);
+    HeapFailAfter(0);
+    ASSERT_EQ(Boxes(), 1);
+    EXPECT_EQ(BoxText(0), u"There is not enough memory, aborting");
+    EXPECT_EQ(g_app.mainWindow, nullptr);
+    EXPECT_EQ(ReadWhole(file), before);
+    EXPECT_EQ(HeapLiveBlocks(), live);
+    Pump();
+    EXPECT_EQ(quitCode_, 0);
+}
+
+TEST_F(SettingsLifecycle, AFontSizeBeyondTheScreenIsHeldToItsHeight) {
+    struct Case {
+        DWORD stored;
+        int size;
+    } cases[] = {{18, 18}, {(DWORD)-20, -20}, {640, 640}, {641, 640}, {0x40000000, 640}, {0x80000000, -640}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ClearSettings();
+        StoreNumber(u"FontSize", c.stored);
+        Start();
+        ASSERT_NE(g_app.view, nullptr);
+        EXPECT_EQ(g_app.font.size, c.size);
+        EXPECT_EQ(g_app.view->font.size, c.size);
+        Send(WM_KEYDOWN, VK_NEXT, 0);
+        Send(WM_KEYDOWN, VK_END, 0);
+        EXPECT_EQ(Stop(), 0);
+        EXPECT_EQ(StoredNumber(u"FontSize"), (DWORD)c.size);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "view/text_paint.h"
+#include "view/view_font.h"
 #include "view_fixture.h"
 
 namespace {
@@ -44,7 +45,9 @@ TEST_F(PaintTest, DrawsWholeLinesFromTheTop) {
               "DrawText \"cccc\" 10,52,32,16 fg=000000 bg=ffffff font=16 flags=0825\n"
               "Rectangle 10,92,60,1 pen=000000 brush=000000\n");  // the heading would not fit
     EXPECT_EQ(result, kViewOk);
-    EXPECT_EQ(view->linesShown, 6);
+    // Rows 0 to 4: the blank row under the rule fits too, but no line follows it, so a
+    // page less one line starts on the rule.
+    EXPECT_EQ(view->linesShown, 5);
 }
 
 TEST_F(PaintTest, TopLineOnABlankRowStartsOneRowLower) {
@@ -54,11 +57,11 @@ TEST_F(PaintTest, TopLineOnABlankRowStartsOneRowLower) {
               "FillRect 10,20,60,100 ffffff\n"
               "Rectangle 10,44,60,1 pen=000000 brush=000000\n"
               "DrawText \"Head\" 16,68,47,20 fg=ff0000 bg=ffffff font=20b flags=0825\n");
-    EXPECT_EQ(view->linesShown, 4);  // the blank row at the top is not counted
+    EXPECT_EQ(view->linesShown, 4);  // rows 3 to 6: the blank row at the top counts
 }
 
 TEST_F(PaintTest, LabelsGoInTheirColumnAndColoursFollowTheFont) {
-    Open(60, 100);
+    Open(60, 60);  // short enough for row 6 to be a top line
     ASSERT_EQ(Layout(kLesson), kViewOk);
     COLORREF before = SetTextColor(canvas.dc, 0x123456);
     EXPECT_EQ(Paint(6, 0),
@@ -70,15 +73,18 @@ TEST_F(PaintTest, LabelsGoInTheirColumnAndColoursFollowTheFont) {
     SetTextColor(canvas.dc, before);
 }
 
-TEST_F(PaintTest, TopLineBeyondTheTotalBecomesTheMaxTopLine) {
+TEST_F(PaintTest, TopLinePastTheMaxTopLineBecomesIt) {
+    // Also between the max top line and the total, where the view would show the
+    // lesson's last line or two above an empty space.
     Open(60, 100);
     ASSERT_EQ(Layout(kLesson), kViewOk);
     ASSERT_EQ(view->maxTopLine, 4);
-    Paint(50);
-    EXPECT_EQ(view->topLine, 4);
-    Paint(9);  // between the max top line and the total: left alone
-    EXPECT_EQ(view->topLine, 9);
-    EXPECT_EQ(view->linesShown, 0);
+    for (int top : {50, 9, 5}) {
+        SCOPED_TRACE(top);
+        Paint(top);
+        EXPECT_EQ(view->topLine, 4);
+        EXPECT_EQ(view->linesShown, 5);
+    }
 }
 
 TEST_F(PaintTest, RuleSitsInTheMiddleOfItsRow) {
@@ -157,15 +163,17 @@ TEST_F(PaintTest, ScrollRules) {
         {0, -3, 1, 1, 1, 0, false},    // up at the top
         {0, -1, 0, 0, 1, 0, false},
         {0, 5, 1, 1, 0, 5, true},
-        {12, 5, 1, 1, 0, 17, true},    // from below the max: anywhere up to the total
-        {17, 5, 1, 1, 1, 17, false},   // then down is refused
+        {12, 5, 1, 1, 0, 15, true},    // with clamp never past the max top line
+        {17, 5, 1, 1, 0, 15, true},    // from past it, even downwards, back to it
         {15, 1, 1, 1, 1, 15, false},   // already at the max
+        {15, 0, 2, 1, 1, 15, false},   // nor painted when asked always
         {10, 30, 1, 1, 0, 15, true},   // beyond the total: the max top line
         {10, 30, 1, 0, 0, 15, true},
-        {10, 8, 1, 0, 0, 18, true},    // without clamp, any row within the total
-        {16, 2, 1, 0, 0, 18, true},
+        {10, 8, 0, 0, 3, 18, false},   // without clamp, any row within the total...
+        {10, 8, 1, 0, 0, 15, true},    // ...which a paint brings back to the max
+        {16, 2, 1, 0, 0, 15, true},
         {16, 30, 1, 0, 1, 16, false},  // beyond the total from past the max
-        {20, -1, 1, 1, 0, 19, true},   // up from the end
+        {20, -1, 1, 1, 0, 15, true},   // up from the total
         {3, 2, 0, 1, 3, 5, false},     // moved, painting not asked for
         {3, 0, 0, 0, 1, 3, false},
         {3, 0, 2, 0, 0, 3, true},      // always paint
@@ -194,7 +202,7 @@ TEST_F(PaintTest, FontChangeLaysOutAgainAndRepaints) {
     EXPECT_EQ(SetViewFont(view, &bigger), kViewOk);
     std::string trace = GdiTraceEnd(canvas.dc);
     EXPECT_EQ(DescribeLines(view), "2 4 10 0 40 20 01\n9 1 53 0 14 25 4c\n");
-    EXPECT_EQ(view->topLine, 1);
+    EXPECT_EQ(view->topLine, 0);  // the whole lesson still fits: its top
     EXPECT_NE(trace.find("FillRect 10,20,100,100"), std::string::npos);
     EXPECT_NE(trace.find("font=25b"), std::string::npos);
     int nodes = 0;
