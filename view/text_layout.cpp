@@ -2,6 +2,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/heap.h"
+#include "view/style_font.h"
 #include "view/text_primitives.h"
 #include "view/text_view.h"
 

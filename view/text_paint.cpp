@@ -1,6 +1,7 @@
 #include "view/text_paint.h"
 
 #include "platform/gdi/gdi.h"
+#include "view/style_font.h"
 #include "view/text_primitives.h"
 
 namespace {

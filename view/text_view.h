@@ -10,8 +10,9 @@
 #include "content/lesson_records.h"
 #include "platform/win_types.h"
 #include "view/font_choice.h"
-#include "view/style_font.h"
 #include "view/view_result.h"
+
+struct StyleFont;
 
 // One screen line. A table of them ends with a record that is all zero (style 0).
 struct LineRecord {

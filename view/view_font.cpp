@@ -1,5 +1,6 @@
 #include "view/view_font.h"
 
+#include "view/style_font.h"
 #include "view/text_paint.h"
 #include "view/text_view.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "view/style_font.h"
 #include "view/text_paint.h"
 #include "view/view_font.h"
 #include "view_fixture.h"
