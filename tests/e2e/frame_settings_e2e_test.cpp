@@ -181,6 +181,45 @@ TEST(FrameSettings, EveryOrderlyEndSavesWithoutWaitingForTheScript) {
     }
 }
 
+// Numbers far beyond what a screen can use, as a damaged or hostile settings file holds
+// them: the reader starts, pages, resizes and saves without an arithmetic fault (the
+// sanitizer build ends on the first), holding each to what the screen allows.
+TEST(FrameSettings, NumbersBeyondTheScreenAreHeldToIt) {
+    const std::string boot = "[HKEY_CURRENT_USER\\software\\Orlavex]\n";
+    struct Case {
+        const char* name;
+        std::string sections;
+        int32_t fontSize;
+    } cases[] = {
+        {"huge gutter and font", boot + "\"SurroundingGutter\"=dword:40000000\n" + kSettingsSection +
+                                     "\"FontSize\"=dword:40000000\n",
+         640},
+        {"negative gutter and font", boot + "\"SurroundingGutter\"=dword:80000000\n" + kSettingsSection +
+                                         "\"FontSize\"=dword:80000000\n",
+         -640},
+        {"decimal text past 32 bits", boot + "\"SurroundingGutter\"=\"99999999999\"\n" + kSettingsSection +
+                                          "\"FontSize\"=\"99999999999\"\n\"Lesson\"=\"99999999999\"\n",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Home home = MakeHome("clamp");
+        PresetRegistry(home, c.sections);
+        Child reader;
+        const std::string script = "key NEXT\nkey END\ntap 240 100\nresize 240 320\nkey PRIOR\nresize 480 640\n";
+        ASSERT_TRUE(Start(&reader, {"--headless", "--script", home.Write("s.txt", script)}, home.env, home.Path("err.txt")));
+        RunResult run = reader.Wait();
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
+        auto values = Settings(home);
+        if (c.fontSize != 0) {
+            EXPECT_EQ(values["fontsize"].dword, (uint32_t)c.fontSize);
+        } else {
+            EXPECT_EQ(values["lesson"].dword, 1u);  // the default lesson, not a wrapped number
+        }
+    }
+}
+
 // A stored lesson the library lacks: the reader says so, shows an empty view, keeps
 // the stored number when nothing else is chosen, and steps from it to lesson 1.
 TEST(FrameSettings, AStoredLessonWithoutItsResourceIsReportedAndLeftBehindByAStep) {

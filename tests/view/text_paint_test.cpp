@@ -194,6 +194,45 @@ TEST_F(PaintTest, ScrollRules) {
     EXPECT_EQ(ScrollTextView(nullptr, 1, 1, 1), kViewNoView);
 }
 
+TEST_F(PaintTest, PagesKeepALineAndRetraceTheirSteps) {
+    // One-row paragraphs, each followed by a blank row, five rows to the view: from row
+    // 0 or from the blank row 1, the last line drawn is row 4, where the next page starts.
+    Open(100, 80);
+    ASSERT_EQ(Layout(std::vector<Rec>(12, Rec{0x81, 0, "a"})), kViewOk);
+    ASSERT_EQ(view->maxTopLine, 18);
+    struct Case {
+        const char* what;
+        int top, direction, half, newTop;
+        bool layoutBetween;  // forget the page forward before paging back
+    } cases[] = {
+        {"from a line", 0, +1, 0, 4, false},       {"back again", 4, -1, 0, 0, false},
+        {"from a blank row", 1, +1, 0, 4, false},  {"back to the blank row", 4, -1, 0, 1, false},
+        {"after a layout, a page back ends on the old first line", 4, -1, 0, 0, true},
+        {"half a page", 1, +1, 1, 3, false},
+        {"a full page back does not retrace a half", 3, -1, 0, 0, false},
+        {"half a page from a line", 0, +1, 1, 2, false}, {"and back", 2, -1, 1, 0, false},
+        {"at the end", 18, +1, 0, 18, false},      {"from the top", 0, -1, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.direction > 0 || c.layoutBetween || view->topLine != c.top) Paint(c.top);
+        if (c.layoutBetween) ASSERT_EQ(ResizeTextView(view, view->width, view->height), kViewOk);
+        ASSERT_EQ(view->topLine, c.top);
+        PageTextView(view, c.direction, c.half);
+        EXPECT_EQ(view->topLine, c.newTop);
+    }
+    // Not a single line fits: a page is still one row, either way.
+    ASSERT_EQ(ResizeTextView(view, 100, 10), kViewOk);
+    Paint(6);
+    EXPECT_EQ(view->linesShown, 0);
+    PageTextView(view, +1, 0);
+    EXPECT_EQ(view->topLine, 7);
+    Paint(6);
+    PageTextView(view, -1, 1);
+    EXPECT_EQ(view->topLine, 5);
+    EXPECT_EQ(PageTextView(nullptr, 1, 0), kViewNoView);
+}
+
 TEST_F(PaintTest, FontChangeLaysOutAgainAndRepaints) {
     Open(100, 100);
     ASSERT_EQ(Layout({{0x01, 0, "aaaa"}, {0xCC, 0, "b"}}), kViewOk);
