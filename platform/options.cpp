@@ -10,6 +10,7 @@
 #include "platform/instance/instance.h"
 #include "platform/shell/shell_internal.h"
 #include "platform/platform.h"
+#include "platform/signal_wake.h"
 #include "platform/window/msgbox.h"
 #include "platform/window/window_internal.h"
 
@@ -136,6 +137,7 @@ int PlatformInit(int* argc, char** argv) {
     if (!backend->Open(&o)) return PLATFORM_FAILED;
     BackendSelect(backend);
 
+    SignalWakeOpen();
     struct sigaction sa{};
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);

@@ -81,3 +81,6 @@ void InputSetCloseHook(CloseHook hook);
 void InputRequestCloseFromSignal();
 // True once (and clears it) when a close was requested by a signal.
 bool InputTakeSignalClose();
+// Milliseconds until the next timer is due (0: due now), -1 with no timer: a wait for
+// input ends by then, so the loop can make the WM_TIMER.
+int TimerNextDueMs();

@@ -16,6 +16,7 @@
 #include "platform/backend/backend.h"
 #include "platform/instance/instance.h"
 #include "platform/platform.h"
+#include "platform/signal_wake.h"
 
 namespace {
 
@@ -170,15 +171,13 @@ bool InstanceServe(int timeoutMs) {
         int fd = X().listenFd;
         long left = deadline - NowMs();
         if (left < 0) left = 0;
-        int r;
-        if (fd < 0) {
-            r = poll(nullptr, 0, (int)left);
-        } else {
-            struct pollfd p{fd, POLLIN, 0};
-            r = poll(&p, 1, (int)left);
-        }
+        // The signal pipe too: a close asked for just before the poll still ends it.
+        struct pollfd p[2] = {{SignalWakeFd(), POLLIN, 0}, {fd, POLLIN, 0}};
+        int r = poll(p, 2, (int)left);
         if (r < 0) return false;  // a signal: let the loop look at it
         if (r == 0) return false;
+        if (p[0].revents) return false;
+        if (!p[1].revents) continue;
         bool served = false;
         int failure = 0;
         // Take what is queued now; each connection runs to its end before the next.

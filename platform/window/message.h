@@ -1,10 +1,10 @@
 // The message queue of the one thread, sending, and the default window procedure.
 //
 // GetMessageW takes, in this order: a posted message; WM_QUIT once PostQuitMessage
-// was called; WM_PAINT for the first window (parents first) with an update region.
-// When none is there the program is idle: the screen is presented and the backend
-// is asked for input (the SDL backend blocks for events, the headless backend feeds
-// the next script line).
+// was called; WM_PAINT for the first window (parents first) with an update region;
+// WM_TIMER of a due timer. When none is there the program is idle: the screen is
+// presented and the backend is asked for input (the SDL backend waits for events or
+// the next timer, the headless backend feeds the next script line).
 #pragma once
 
 #include "platform/win_types.h"
@@ -45,5 +45,14 @@ short GetKeyState(int vk);
 enum : UINT { WM_MOUSEWHEEL = 0x020A };
 enum : int { WHEEL_DELTA = 120 };
 enum : WPARAM { MK_SHIFT = 0x0004, MK_CONTROL = 0x0008 };
+// A timer of the window (or of the thread, with a null window: the id is then chosen
+// and returned) that makes WM_TIMER (wParam: id, lParam: proc) each `ms` (10 at
+// least) while the queue is otherwise idle; DispatchMessageW hands WM_TIMER with a
+// proc to it instead of the window procedure. Setting an existing id again re-arms
+// it with the new period. The window's timers end with it. 0 for an invalid window.
+typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT ms, TIMERPROC proc);
+// FALSE when there is no such timer.
+BOOL KillTimer(HWND hwnd, UINT_PTR id);
 // Milliseconds since the layer started; the time stamp of queued messages.
 DWORD GetMessageTime();

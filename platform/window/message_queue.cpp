@@ -64,6 +64,12 @@ bool Take(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
             return true;
         }
     }
+    if ((min == 0 && max == 0) || (WM_TIMER >= min && WM_TIMER <= max)) {
+        if (TimerTake(out, filter, remove)) {
+            if (remove) NoteTaken(*out);
+            return true;
+        }
+    }
     return false;
 }
 
@@ -137,6 +143,11 @@ BOOL TranslateMessage(const MSG* msg) {
 
 LRESULT DispatchMessageW(const MSG* msg) {
     if (!msg) return 0;
+    if (msg->message == WM_TIMER && msg->lParam) {
+        TIMERPROC proc = (TIMERPROC)msg->lParam;
+        proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+        return 0;
+    }
     return SendMessageW(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
@@ -175,4 +186,5 @@ void MessageQueueReset() {
     q.quit = false;
     q.quitCode = 0;
     for (BYTE& k : q.keys) k = 0;
+    TimerReset();
 }

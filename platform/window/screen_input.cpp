@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "platform/backend/backend.h"
+#include "platform/signal_wake.h"
 #include "platform/window/message.h"
 #include "platform/window/modal_loop.h"
 #include "platform/window/window.h"
@@ -126,9 +127,14 @@ void InputReset() {
     I().closing = false;
 }
 
-void InputRequestCloseFromSignal() { g_signalClose = 1; }
+void InputRequestCloseFromSignal() {
+    g_signalClose = 1;
+    SignalWakeNotify();
+}
 
 bool InputTakeSignalClose() {
+    // Drained first: a signal landing after this leaves its byte for the next wait.
+    SignalWakeDrain();
     if (!g_signalClose) return false;
     g_signalClose = 0;
     return true;

@@ -57,6 +57,14 @@ void WindowClassesReset();
 void MessageQueueDropWindow(HWND hwnd);
 void MessageQueueReset();
 
+// ---- Timers (timer.cpp) ----
+// The first due timer (earliest due first) of the window, its children, or any
+// (null filter) as WM_TIMER (wParam: id, lParam: the TIMERPROC or 0); taking it
+// (remove) arms it a period from now. False when none is due.
+bool TimerTake(MSG* out, HWND filter, bool remove);
+void TimerDropWindow(HWND hwnd);
+void TimerReset();
+
 // ---- The window table (window_tree.cpp) ----
 // The record of a live window; null for null, stale or destroyed handles.
 WindowRec* WindowLookup(HWND hwnd);

@@ -55,6 +55,7 @@ void FreeRecord(WindowRec* w) {
     SplitHandle(w->handle, &slot, &gen);
     Unlink(w);
     MessageQueueDropWindow(w->handle);
+    TimerDropWindow(w->handle);
     if (w->hasSurface) SurfaceDestroy(&w->surface);
     T().slots[slot].rec = nullptr;
     delete w;

@@ -38,6 +38,8 @@ struct Headless {
     size_t next;
     std::deque<Step> pending;
     int closesAtEnd;
+    bool sleeping;  // a `sleep` line is under way until sleepEnd (GetTickCount)
+    DWORD sleepEnd;
 };
 
 Headless& H() {
@@ -53,18 +55,24 @@ void RunStep(const Step& s) {
     }
 }
 
-// Idles, answering other instances meanwhile; a signal's close ends it early.
-void SleepMs(int ms) {
-    DWORD end = GetTickCount() + (DWORD)ms;
-    for (;;) {
-        int left = (int)(end - GetTickCount());
-        if (left <= 0) return;
-        InstanceServe(left);
-        if (InputTakeSignalClose()) {
-            InputClose();
-            return;
-        }
+// One turn of a `sleep`: idles until the sleep ends or the next timer is due,
+// answering other instances meanwhile; false once the sleep is over. A signal's close
+// ends the sleep at once.
+bool SleepTurn() {
+    Headless& h = H();
+    int left = (int)(h.sleepEnd - GetTickCount());
+    if (left <= 0) {
+        h.sleeping = false;
+        return false;
     }
+    int timer = TimerNextDueMs();
+    InstanceServe(timer >= 0 && timer < left ? timer : left);
+    if (InputTakeSignalClose()) {
+        h.sleeping = false;
+        InputClose();
+    }
+    // Back to the loop: a due timer fires, then the sleep goes on with what is left.
+    return true;
 }
 
 // A script is a regular file the reader can take whole: anything else (a folder, a
@@ -192,7 +200,11 @@ bool RunLine(const ScriptCommand& cmd, size_t number) {
                 fprintf(stderr, "velmora: %s line %zu: cannot write %s\n", h.path.c_str(), number, cmd.text);
             return false;
         case SCRIPT_CLOSE: InputClose(); return true;
-        case SCRIPT_SLEEP: SleepMs(cmd.x); return true;
+        case SCRIPT_SLEEP:
+            h.sleeping = true;
+            h.sleepEnd = GetTickCount() + (DWORD)cmd.x;
+            SleepTurn();
+            return true;
     }
     return false;
 }
@@ -203,6 +215,7 @@ void HeadlessClose() { H() = Headless{}; }
 
 bool HeadlessWaitInput() {
     Headless& h = H();
+    if (h.sleeping && SleepTurn()) return true;
     if (!h.pending.empty()) {
         Step s = h.pending.front();
         h.pending.pop_front();

@@ -199,7 +199,10 @@ bool SdlWaitInput() {
     SDL_Event e;
     // A bounded wait, so a signal's close request and other instances are seen soon.
     if (InstanceServe(0)) return true;
-    if (SDL_WaitEventTimeout(&e, InstanceListenFd() >= 0 ? 50 : 250)) {
+    int wait = InstanceListenFd() >= 0 ? 50 : 250;
+    int timer = TimerNextDueMs();
+    if (timer >= 0 && timer < wait) wait = timer;
+    if (SDL_WaitEventTimeout(&e, wait)) {
         HandleEvent(e);
         while (SDL_PollEvent(&e)) HandleEvent(e);
     }
