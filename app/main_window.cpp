@@ -21,6 +21,13 @@ namespace {
 HDC g_viewDc;
 SHACTIVATEINFO g_activateInfo;
 
+// After input the reader saves once it has been idle this long, so a battery that
+// runs out or a kill costs at most the last moments.
+enum : UINT { kIdleSaveMs = 2000 };
+
+// Every input that may change a setting (re)starts the wait.
+void NoteActivity(HWND hwnd) { SetTimer(hwnd, kIdleSaveTimer, kIdleSaveMs, nullptr); }
+
 void ScrollView(int delta) {
     ScrollTextView(g_app.view, delta, 1, 1);
     UpdateScrollBar(g_app.mainWindow);
@@ -131,6 +138,8 @@ void TapPage(int x, int y) {
 }
 
 LRESULT MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_KEYDOWN || msg == WM_COMMAND || msg == WM_VSCROLL || msg == WM_LBUTTONDOWN || msg == WM_SIZE)
+        NoteActivity(hwnd);
     switch (msg) {
     case WM_CREATE:
         g_app.mainWindow = hwnd;
@@ -180,6 +189,11 @@ LRESULT MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_HIBERNATE:
         DestroyWindow(g_app.mainWindow);
+        return 0;
+    case WM_TIMER:
+        if (wParam != kIdleSaveTimer) return DefWindowProcW(hwnd, msg, wParam, lParam);
+        KillTimer(hwnd, kIdleSaveTimer);
+        SaveSettingsIfChanged();
         return 0;
     default:
         return DefWindowProcW(hwnd, msg, wParam, lParam);

@@ -13,6 +13,51 @@
 #include "platform/window/window.h"
 #include "view/text_view.h"
 
+namespace {
+
+// What a save writes, to tell whether anything changed since the last one. The
+// bookmark list is kept as its length and a 64-bit hash of its entries.
+struct SettingsImage {
+    char searchString[kSearchStringSize];
+    WCHAR face[32];
+    int32_t size;
+    int32_t alphabetBase;
+    int32_t lastPosition;  // -1: not written
+    uint32_t flags;
+    uint16_t lesson;
+    uint16_t bookmarkCount;
+    uint64_t bookmarkHash;
+    bool operator==(const SettingsImage&) const = default;
+};
+
+SettingsImage g_saved;
+
+// A save is one file replacement, so a kill in the middle of one cannot pair a new
+// position with the old lesson. The registry's batches are not in this tree yet: until
+// they are, these mark where the batch begins and ends, and each write replaces the
+// file by itself.
+void BeginSettingsBatch() {}
+void CommitSettingsBatch() {}
+
+SettingsImage CaptureSettings() {
+    SettingsImage image = {};
+    for (int i = 0; i + 1 < kSearchStringSize && g_app.searchString[i]; ++i) image.searchString[i] = g_app.searchString[i];
+    for (int i = 0; i < 31 && g_app.font.face[i]; ++i) image.face[i] = g_app.font.face[i];
+    image.size = g_app.font.size;
+    image.alphabetBase = g_app.font.alphabetBase;
+    // Before the view exists the position is the stored one, which a save keeps too.
+    image.lastPosition = g_app.view ? (g_app.view->text ? g_app.view->topLine : -1) : g_app.lastPosition;
+    image.flags = g_app.flags;
+    image.lesson = g_app.lesson;
+    image.bookmarkCount = g_app.bookmarkCount;
+    uint64_t hash = 14695981039346656037ull;
+    for (const uint16_t* p = g_app.bookmarks; p && *p; ++p) hash = (hash ^ *p) * 1099511628211ull;
+    image.bookmarkHash = hash;
+    return image;
+}
+
+}  // namespace
+
 void LoadSettings() {
     WCHAR path[260];
     if (GetModuleFileNameW(nullptr, path, 260) > 0 && path[0]) WriteSettingString(u"Program Path", path);
@@ -41,10 +86,13 @@ void LoadSettings() {
     for (int i = 0; i < 3; ++i) g_app.outlineBitmaps[i] = LoadBitmapW(g_app.instance, MAKEINTRESOURCEW(201 + i));
     InitBookmarks();
     g_settingsLoaded = true;
+    g_saved = CaptureSettings();
 }
 
 void SaveSettings() {
     if (!g_settingsLoaded || g_settingsSaved) return;
+    g_saved = CaptureSettings();
+    BeginSettingsBatch();
     if (g_app.searchString[0]) WriteSettingByteString(u"SearchString", g_app.searchString);
     if (g_app.font.face[0]) WriteSettingString(u"FontName", g_app.font.face);
     if (g_app.font.size != 0) WriteSettingNumber(u"FontSize", g_app.font.size);
@@ -55,6 +103,13 @@ void SaveSettings() {
     WriteSettingNumber(u"Flags", (int32_t)g_app.flags);
     if (g_app.lesson != 0) WriteSettingNumber(u"Lesson", g_app.lesson);
     SaveBookmarks();
+    CommitSettingsBatch();
+}
+
+int SaveSettingsIfChanged() {
+    if (!g_settingsLoaded || g_settingsSaved || CaptureSettings() == g_saved) return 0;
+    SaveSettings();
+    return 1;
 }
 
 void SaveAndQuit() {

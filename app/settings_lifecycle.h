@@ -8,6 +8,9 @@ void LoadSettings();
 // Writes the settings of this run (the values SaveAndQuit writes) without ending it.
 // Nothing happens before the settings are loaded or once SaveAndQuit has run.
 void SaveSettings();
+// SaveSettings when any value it writes differs from what the last save wrote (or, when
+// none has run yet, from what LoadSettings read); 1 when it saved.
+int SaveSettingsIfChanged();
 // Writes the settings (only once, and only when they were loaded), frees the view, the
 // outline bitmaps and the bookmarks, and posts the quit message. Safe to run again: a
 // later run writes nothing.

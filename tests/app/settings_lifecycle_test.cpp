@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/main_window.h"
 #include "app/settings_lifecycle.h"
 #include "app/startup.h"
 #include "platform/heap.h"
@@ -379,4 +380,58 @@ TEST_F(SettingsLifecycle, AFontSizeBeyondTheScreenIsHeldToItsHeight) {
         EXPECT_EQ(Stop(), 0);
         EXPECT_EQ(StoredNumber(u"FontSize"), (DWORD)c.size);
     }
+}
+
+TEST_F(SettingsLifecycle, IdleSavesWhatChangedAndOnlyThen) {
+    StoreNumber(u"Lesson", 5);
+    StoreNumber(u"LastPosition", 3);
+    Start();
+    ASSERT_NE(g_app.view, nullptr);
+    const std::string file = folder_ + "/registry.reg";
+    enum Action { kNothing, kDownThenUp, kPageDown, kBookmark, kNextLesson, kMatchCase };
+    struct Step {
+        const char* what;
+        Action action;
+        bool saves;
+    } steps[] = {
+        {"no input", kNothing, false},
+        {"a line down and back", kDownThenUp, false},
+        {"a page down", kPageDown, true},
+        {"idle again", kNothing, false},
+        {"a bookmark", kBookmark, true},
+        {"the next lesson", kNextLesson, true},
+        {"a flag the search dialog sets", kMatchCase, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const std::string before = ReadWhole(file);
+        switch (s.action) {
+        case kNothing: break;
+        case kDownThenUp: Send(WM_KEYDOWN, VK_DOWN, 0); Send(WM_KEYDOWN, VK_UP, 0); break;
+        case kPageDown: Send(WM_KEYDOWN, VK_NEXT, 0); break;
+        case kBookmark: Send(WM_COMMAND, kCmdBookmark, 0); break;
+        case kNextLesson: Send(WM_COMMAND, kCmdNextArticle, 0); break;
+        case kMatchCase: g_app.flags ^= kFlagMatchCase; break;
+        }
+        Send(WM_TIMER, kIdleSaveTimer, 0);
+        EXPECT_EQ(ReadWhole(file) != before, s.saves);
+        // Saved values are those an exit would write; the reader goes on.
+        EXPECT_TRUE(IsWindow(g_app.mainWindow));
+        EXPECT_FALSE(g_settingsSaved);
+        EXPECT_EQ(StoredNumber(u"Lesson"), g_app.lesson);
+        if (s.saves) {
+            EXPECT_EQ(StoredNumber(u"LastPosition"), Top());
+            EXPECT_EQ(StoredNumber(u"Flags"), g_app.flags);
+        }
+    }
+    DWORD type;
+    std::string bytes;
+    ASSERT_TRUE(Stored(u"Bookmarks", &type, &bytes));
+    EXPECT_EQ(bytes, Bytes("\x05\0\0\0", 4));  // the bookmark of lesson 5
+    // Once the exit has saved, an idle moment stores nothing more.
+    SaveAndQuit();
+    const std::string saved = ReadWhole(file);
+    Send(WM_KEYDOWN, VK_NEXT, 0);
+    Send(WM_TIMER, kIdleSaveTimer, 0);
+    EXPECT_EQ(ReadWhole(file), saved);
 }
