@@ -22,7 +22,7 @@ struct SettingsImage {
     WCHAR face[32];
     int32_t size;
     int32_t alphabetBase;
-    int32_t lastPosition;  // -1: not written
+    int32_t lastPosition;
     uint32_t flags;
     uint16_t lesson;
     uint16_t bookmarkCount;
@@ -45,8 +45,8 @@ SettingsImage CaptureSettings() {
     for (int i = 0; i < 31 && g_app.font.face[i]; ++i) image.face[i] = g_app.font.face[i];
     image.size = g_app.font.size;
     image.alphabetBase = g_app.font.alphabetBase;
-    // Before the view exists the position is the stored one, which a save keeps too.
-    image.lastPosition = g_app.view ? (g_app.view->text ? g_app.view->topLine : -1) : g_app.lastPosition;
+    // Without a lesson in view the position is the stored one, which a save keeps.
+    image.lastPosition = g_app.view && g_app.view->text ? g_app.view->topLine : g_app.lastPosition;
     image.flags = g_app.flags;
     image.lesson = g_app.lesson;
     image.bookmarkCount = g_app.bookmarkCount;
