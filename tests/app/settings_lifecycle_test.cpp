@@ -25,6 +25,14 @@ void ClearSettings() { RegDeleteKeyW(HKEY_CURRENT_USER, kSettingsKey); }
 
 std::string Bytes(const char* data, size_t n) { return std::string(data, n); }
 
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Replacements of the settings file so far: each write is one, even of the same bytes.
+long Replacements() { return RegistryIoCount(REGISTRY_IO_RENAME); }
+
 }  // namespace
 
 TEST_F(SettingsLifecycle, FirstStartWritesOnlyWhatItHasAtExit) {
@@ -137,12 +145,17 @@ TEST_F(SettingsLifecycle, MissingLessonShowsAnEmptyViewUntilTheLessonChanges) {
         EXPECT_EQ(Stop(), 0);
         EXPECT_EQ(StoredNumber(u"Lesson"), c.to);
     }
-    // Left where it is, the missing lesson keeps its number and its stored position.
+    // Left where it is, the missing lesson keeps its number and its stored position;
+    // an idle moment finds nothing changed.
     ClearSettings();
     StoreNumber(u"Lesson", 31767);
     StoreNumber(u"LastPosition", 6);
     Start();
     EXPECT_EQ(g_app.view->text, nullptr);
+    const long before = Replacements();
+    Send(WM_KEYDOWN, VK_NEXT, 0);
+    Send(WM_TIMER, kIdleSaveTimer, 0);
+    EXPECT_EQ(Replacements(), before);
     EXPECT_EQ(Stop(), 0);
     EXPECT_EQ(StoredNumber(u"Lesson"), 31767);
     EXPECT_EQ(StoredNumber(u"LastPosition"), 6);
@@ -281,15 +294,6 @@ TEST_F(SettingsLifecycle, RunningOutOfMemoryWhileLoadingKeepsTheStoredSettings) 
     EXPECT_EQ(bytes.size(), 14u);
 }
 
-namespace {
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
-
 TEST_F(SettingsLifecycle, RunningOutOfMemoryAnywhereInTheStartLeavesTheSettingsFileAlone) {
     // Every kind of value set, as a run writes them back.
     StoreNumber(u"Flags", 0x91100040);
@@ -387,7 +391,6 @@ TEST_F(SettingsLifecycle, IdleSavesWhatChangedAndOnlyThen) {
     StoreNumber(u"LastPosition", 3);
     Start();
     ASSERT_NE(g_app.view, nullptr);
-    const std::string file = folder_ + "/registry.reg";
     enum Action { kNothing, kDownThenUp, kPageDown, kBookmark, kNextLesson, kMatchCase };
     struct Step {
         const char* what;
@@ -404,7 +407,7 @@ TEST_F(SettingsLifecycle, IdleSavesWhatChangedAndOnlyThen) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
-        const std::string before = ReadWhole(file);
+        const long before = Replacements();
         switch (s.action) {
         case kNothing: break;
         case kDownThenUp: Send(WM_KEYDOWN, VK_DOWN, 0); Send(WM_KEYDOWN, VK_UP, 0); break;
@@ -414,7 +417,7 @@ TEST_F(SettingsLifecycle, IdleSavesWhatChangedAndOnlyThen) {
         case kMatchCase: g_app.flags ^= kFlagMatchCase; break;
         }
         Send(WM_TIMER, kIdleSaveTimer, 0);
-        EXPECT_EQ(ReadWhole(file) != before, s.saves);
+        EXPECT_EQ(Replacements() != before, s.saves);
         // Saved values are those an exit would write; the reader goes on.
         EXPECT_TRUE(IsWindow(g_app.mainWindow));
         EXPECT_FALSE(g_settingsSaved);
@@ -430,8 +433,8 @@ TEST_F(SettingsLifecycle, IdleSavesWhatChangedAndOnlyThen) {
     EXPECT_EQ(bytes, Bytes("\x05\0\0\0", 4));  // the bookmark of lesson 5
     // Once the exit has saved, an idle moment stores nothing more.
     SaveAndQuit();
-    const std::string saved = ReadWhole(file);
+    const long saved = Replacements();
     Send(WM_KEYDOWN, VK_NEXT, 0);
     Send(WM_TIMER, kIdleSaveTimer, 0);
-    EXPECT_EQ(ReadWhole(file), saved);
+    EXPECT_EQ(Replacements(), saved);
 }
