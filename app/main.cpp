@@ -1,6 +1,7 @@
 // The process entry: the platform layer takes its options, then the program runs.
 #include "app/startup.h"
 #include "platform/platform.h"
+#include "platform/window/window.h"
 
 int main(int argc, char** argv) {
     int start = PlatformInit(&argc, argv);

@@ -3,6 +3,15 @@
 
 #include "platform/win_types.h"
 
+struct OSVERSIONINFOW {
+    DWORD dwOSVersionInfoSize;
+    DWORD dwMajorVersion;
+    DWORD dwMinorVersion;
+    DWORD dwBuildNumber;
+    DWORD dwPlatformId;
+    WCHAR szCSDVersion[128];
+};
+
 struct PlatformOptions {
     bool headless;
     char script[4096];  // empty: no script

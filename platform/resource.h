@@ -4,6 +4,18 @@
 
 #include "platform/win_types.h"
 
+// Resource types.
+enum : WORD {
+    RT_CURSOR = 1,
+    RT_BITMAP = 2,
+    RT_ICON = 3,
+    RT_MENU = 4,
+    RT_DIALOG = 5,
+    RT_STRING = 6,
+    RT_RCDATA = 10,
+    RT_GROUP_ICON = 14,
+};
+
 struct ResourceEntry {
     WORD type;
     WORD id;

@@ -15,6 +15,39 @@
 
 #include "platform/win_types.h"
 
+// The one root key, value types, access rights and results.
+#define HKEY_CURRENT_USER ((HKEY)(uintptr_t)0x80000001)
+enum : DWORD {
+    REG_NONE = 0,
+    REG_SZ = 1,
+    REG_BINARY = 3,
+    REG_DWORD = 4,
+};
+enum : DWORD { KEY_READ = 0x20019, KEY_WRITE = 0x20006, KEY_ALL_ACCESS = 0xF003F };
+enum : LONG {
+    ERROR_SUCCESS = 0,
+    ERROR_FILE_NOT_FOUND = 2,
+    ERROR_ACCESS_DENIED = 5,
+    ERROR_INVALID_HANDLE = 6,
+    ERROR_NOT_ENOUGH_MEMORY = 8,
+    ERROR_INVALID_PARAMETER = 87,
+    ERROR_MORE_DATA = 234,
+    ERROR_WRITE_FAULT = 29,
+    ERROR_READ_FAULT = 30,
+    ERROR_KEY_DELETED = 1018,
+};
+enum : DWORD { REG_CREATED_NEW_KEY = 1, REG_OPENED_EXISTING_KEY = 2 };
+enum : DWORD {
+    KEY_QUERY_VALUE = 0x0001,
+    KEY_SET_VALUE = 0x0002,
+    KEY_CREATE_SUB_KEY = 0x0004,
+    KEY_ENUMERATE_SUB_KEYS = 0x0008,
+};
+enum : DWORD { REG_OPTION_NON_VOLATILE = 0, REG_OPTION_VOLATILE = 1 };
+struct SECURITY_ATTRIBUTES;
+typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
+typedef HKEY* PHKEY;
+
 // Opens an existing key. ERROR_FILE_NOT_FOUND when it does not exist,
 // ERROR_INVALID_HANDLE for a bad `key`, ERROR_INVALID_PARAMETER for a null `result`
 // or a malformed name, ERROR_KEY_DELETED when `key` itself was deleted meanwhile.

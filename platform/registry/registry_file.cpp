@@ -14,6 +14,7 @@
 // than half-loaded. Tolerated: a UTF-8 BOM, CRLF, blank and ';' comment lines,
 // whitespace around lines, hex lists continued with a trailing backslash, 1-8 digit
 // dwords, "" for the default value, repeated sections and values (the last wins).
+#include "platform/registry/registry.h"
 #include "platform/registry/registry_tree.h"
 
 #include <cstdio>

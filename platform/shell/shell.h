@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/win_types.h"
+#include "platform/window/message.h"
 
 struct SHMENUBARINFO {
     DWORD cbSize;

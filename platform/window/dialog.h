@@ -3,6 +3,14 @@
 #pragma once
 
 #include "platform/win_types.h"
+#include "platform/window/message.h"
+
+// Dialog and message-box results: the command ids of the buttons.
+enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+
+// The extra window bytes of a dialog class and the offsets in them.
+enum : int { DLGWINDOWEXTRA = 32 };
+enum : int { DWL_MSGRESULT = 0, DWL_USER = 8, DWLP_MSGRESULT = 0, DWLP_USER = 8 };
 
 enum : DWORD {
     DS_SETFONT = 0x0040,

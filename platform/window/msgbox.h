@@ -4,6 +4,26 @@
 #pragma once
 
 #include "platform/win_types.h"
+#include "platform/window/dialog.h"
+
+// Box types (the buttons), icons and the default button.
+enum : UINT {
+    MB_OK = 0x00000000,
+    MB_OKCANCEL = 0x00000001,
+    MB_YESNOCANCEL = 0x00000003,
+    MB_YESNO = 0x00000004,
+    MB_ICONHAND = 0x00000010,
+    MB_ICONSTOP = 0x00000010,
+    MB_ICONQUESTION = 0x00000020,
+    MB_ICONEXCLAMATION = 0x00000030,
+    MB_ICONASTERISK = 0x00000040,
+    MB_SETFOREGROUND = 0x00010000,
+    MB_TOPMOST = 0x00040000,
+};
+// Plain constants, so they combine with the MB_ values above without a warning.
+constexpr UINT MB_DEFBUTTON1 = 0x00000000, MB_DEFBUTTON2 = 0x00000100, MB_DEFBUTTON3 = 0x00000200,
+               MB_DEFMASK = 0x00000F00, MB_TYPEMASK = 0x0000000F, MB_RETRYCANCEL = 0x00000005,
+               MB_ABORTRETRYIGNORE = 0x00000002;
 
 // Returns the button pressed: IDOK, IDCANCEL, IDYES, IDNO, IDRETRY, IDABORT,
 // IDIGNORE. The default button is the first of the type (MB_OK IDOK, MB_YESNOCANCEL

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/gdi/gdi.h"
+#include "platform/window/dialog.h"
 #include "platform/window/dump.h"
 #include "platform/window/look.h"
 #include "platform/window/message.h"

@@ -9,6 +9,131 @@
 
 #include "platform/win_types.h"
 
+// Window styles.
+enum : DWORD {
+    WS_OVERLAPPED = 0x00000000,
+    WS_POPUP = 0x80000000,
+    WS_CHILD = 0x40000000,
+    WS_VISIBLE = 0x10000000,
+    WS_DISABLED = 0x08000000,
+    WS_CLIPSIBLINGS = 0x04000000,
+    WS_CAPTION = 0x00C00000,
+    WS_BORDER = 0x00800000,
+    WS_DLGFRAME = 0x00400000,
+    WS_VSCROLL = 0x00200000,
+    WS_HSCROLL = 0x00100000,
+    WS_SYSMENU = 0x00080000,
+    WS_GROUP = 0x00020000,
+    WS_TABSTOP = 0x00010000,
+    WS_EX_DLGMODALFRAME = 0x00000001,
+    WS_EX_TOPMOST = 0x00000008,
+    WS_EX_WINDOWEDGE = 0x00000100,
+    WS_EX_CLIENTEDGE = 0x00000200,
+    WS_EX_CAPTIONOKBTN = 0x80000000,
+};
+enum : DWORD { WS_CLIPCHILDREN = 0x02000000 };
+
+enum : UINT {
+    CS_VREDRAW = 0x0001,
+    CS_HREDRAW = 0x0002,
+    CS_DBLCLKS = 0x0008,
+};
+#define CW_USEDEFAULT ((int)0x80000000)
+
+// ShowWindow commands.
+enum : int {
+    SW_HIDE = 0,
+    SW_SHOWNORMAL = 1,
+    SW_SHOWNOACTIVATE = 4,
+    SW_SHOW = 5,
+    SW_MINIMIZE = 6,
+    SW_SHOWNA = 8,
+};
+// SetWindowPos flags.
+enum : UINT {
+    SWP_NOSIZE = 0x0001,
+    SWP_NOMOVE = 0x0002,
+    SWP_NOZORDER = 0x0004,
+    SWP_NOREDRAW = 0x0008,
+    SWP_NOACTIVATE = 0x0010,
+    SWP_FRAMECHANGED = 0x0020,
+    SWP_SHOWWINDOW = 0x0040,
+    SWP_HIDEWINDOW = 0x0080,
+};
+#define HWND_TOP ((HWND)0)
+#define HWND_BOTTOM ((HWND)1)
+#define HWND_TOPMOST ((HWND)-1)
+#define HWND_NOTOPMOST ((HWND)-2)
+
+// GetWindowLong indices.
+enum : int { GWL_WNDPROC = -4, GWL_STYLE = -16, GWL_EXSTYLE = -20, GWL_USERDATA = -21, GWL_ID = -12 };
+enum : int { GWL_HWNDPARENT = -8, GWLP_WNDPROC = -4, GWLP_USERDATA = -21, GWLP_ID = -12 };
+enum : UINT { GW_HWNDFIRST = 0, GW_HWNDLAST = 1, GW_HWNDNEXT = 2, GW_HWNDPREV = 3, GW_OWNER = 4, GW_CHILD = 5 };
+
+// System metrics.
+enum : int {
+    SM_CXSCREEN = 0,
+    SM_CYSCREEN = 1,
+    SM_CXVSCROLL = 2,
+    SM_CYHSCROLL = 3,
+    SM_CYCAPTION = 4,
+    SM_CXBORDER = 5,
+    SM_CYBORDER = 6,
+    SM_CXDLGFRAME = 7,
+    SM_CYDLGFRAME = 8,
+    SM_CXICON = 11,
+    SM_CYICON = 12,
+    SM_CXEDGE = 45,
+    SM_CYEDGE = 46,
+    SM_CXSMICON = 49,
+    SM_CYSMICON = 50,
+};
+
+enum : UINT { SPI_GETWORKAREA = 48 };
+// System colours: a class brush is the colour index + 1.
+enum : int { COLOR_WINDOW = 5, COLOR_BTNFACE = 15 };
+
+struct WNDCLASSW {
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCWSTR lpszMenuName;
+    LPCWSTR lpszClassName;
+};
+
+struct CREATESTRUCTW {
+    void* lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy, cx, y, x;
+    LONG style;
+    LPCWSTR lpszName;
+    LPCWSTR lpszClass;
+    DWORD dwExStyle;
+};
+
+struct WINDOWPOS {
+    HWND hwnd;
+    HWND hwndInsertAfter;
+    int x, y, cx, cy;
+    UINT flags;
+};
+
+struct PAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[32];
+};
+
 // ---- Classes ---------------------------------------------------------------------
 // Registers a class; returns its atom (0xC000 and up), 0 when the name is taken or
 // missing, or the procedure is null. Class names compare case-insensitively.

@@ -7,6 +7,7 @@
 
 #include "platform/gdi/surface.h"
 #include "platform/win_types.h"
+#include "platform/window/window.h"
 
 struct WindowClassRec {
     std::u16string name;

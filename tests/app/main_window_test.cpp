@@ -9,6 +9,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/window/message.h"
 #include "platform/registry/registry.h"
+#include "platform/window/scrollbar.h"
 #include "platform/window/window.h"
 #include "tests/app/frame_window_fixture.h"
 #include "view/text_view.h"

@@ -13,6 +13,7 @@
 #include "platform/window/message.h"
 #include "platform/window/msgbox.h"
 #include "platform/registry/registry.h"
+#include "platform/window/scrollbar.h"
 #include "platform/window/window.h"
 #include "tests/app/frame_window_fixture.h"
 #include "view/text_view.h"

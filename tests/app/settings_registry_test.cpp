@@ -4,6 +4,7 @@
 
 #include "tests/app/app_fixture.h"
 #include "platform/heap.h"
+#include "platform/registry/registry.h"
 #include "platform/window/msgbox.h"
 
 using SettingsRegistry = FrameTest;

@@ -8,6 +8,7 @@
 #include "tests/app/app_fixture.h"
 #include "content/index_records.h"
 #include "platform/heap.h"
+#include "platform/registry/registry.h"
 #include "platform/window/msgbox.h"
 
 namespace {

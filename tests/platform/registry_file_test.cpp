@@ -1,5 +1,6 @@
 // The text form alone: whatever tree the registry can hold is written so that it
 // reads back to the same tree.
+#include "platform/registry/registry.h"
 #include "platform/registry/registry_tree.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/backend/headless/script.h"
+#include "platform/window/message.h"
 
 namespace {
 

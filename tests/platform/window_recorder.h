@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/dialog.h"
 #include "platform/window/message.h"
 #include "platform/platform.h"
 #include "platform/window/window.h"

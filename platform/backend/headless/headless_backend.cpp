@@ -15,6 +15,7 @@
 #include "platform/backend/headless/script.h"
 #include "platform/window/dump.h"
 #include "platform/instance/instance.h"
+#include "platform/window/message.h"
 #include "platform/window/window.h"
 #include "platform/platform.h"
 #include "platform/gdi/surface.h"

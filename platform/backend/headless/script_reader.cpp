@@ -7,6 +7,7 @@
 
 #include "platform/backend/headless/script.h"
 #include "platform/utf.h"
+#include "platform/window/message.h"
 
 namespace {
 

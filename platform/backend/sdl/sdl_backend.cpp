@@ -8,6 +8,7 @@
 #include "platform/instance/instance.h"
 #include "platform/platform.h"
 #include "platform/gdi/surface.h"
+#include "platform/window/message.h"
 #include "platform/window/window_internal.h"
 #include "platform/heap.h"
 #include "platform/utf.h"
