@@ -72,7 +72,9 @@ TEST_F(Paging, EndShowsTheLastFullPageOfEveryLesson) {
             // The lesson's last line is drawn, and so is everything that fits above it.
             EXPECT_GT(v.linesShown, 0);
             EXPECT_EQ(LastDrawnRow(&v), v.displayLines - 1);
-            if (v.maxTopLine > 0) EXPECT_GT(v.linesShown, 1);
+            if (v.maxTopLine > 0) {
+                EXPECT_GT(v.linesShown, 1);
+            }
             int max, pos;
             ScrollBar(&max, &pos);
             EXPECT_EQ(pos, v.topLine);
@@ -134,8 +136,12 @@ TEST_F(Paging, APageBackKeepsTheFirstLineNowShown) {
         Send(WM_KEYDOWN, VK_PRIOR, 0);
         EXPECT_LT(v.topLine, top);
         EXPECT_GE(LastDrawnRow(&v), first);
-        if (v.topLine > 0) EXPECT_LE(LastDrawnRow(&v), first + 2);
-        if (top > v.linesShown) EXPECT_GT(top - v.topLine, v.linesShown / 2);
+        if (v.topLine > 0) {
+            EXPECT_LE(LastDrawnRow(&v), first + 2);
+        }
+        if (top > v.linesShown) {
+            EXPECT_GT(top - v.topLine, v.linesShown / 2);
+        }
     }
 }
 

@@ -216,7 +216,9 @@ TEST_F(PaintTest, PagesKeepALineAndRetraceTheirSteps) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.direction > 0 || c.layoutBetween || view->topLine != c.top) Paint(c.top);
-        if (c.layoutBetween) ASSERT_EQ(ResizeTextView(view, view->width, view->height), kViewOk);
+        if (c.layoutBetween) {
+            ASSERT_EQ(ResizeTextView(view, view->width, view->height), kViewOk);
+        }
         ASSERT_EQ(view->topLine, c.top);
         PageTextView(view, c.direction, c.half);
         EXPECT_EQ(view->topLine, c.newTop);
