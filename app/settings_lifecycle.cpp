@@ -8,6 +8,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/heap.h"
 #include "platform/module.h"
+#include "platform/registry/registry.h"
 #include "platform/shell/ui_resources.h"
 #include "platform/window/message.h"
 #include "platform/window/window.h"
@@ -31,13 +32,6 @@ struct SettingsImage {
 };
 
 SettingsImage g_saved;
-
-// A save is one file replacement, so a kill in the middle of one cannot pair a new
-// position with the old lesson. The registry's batches are not in this tree yet: until
-// they are, these mark where the batch begins and ends, and each write replaces the
-// file by itself.
-void BeginSettingsBatch() {}
-void CommitSettingsBatch() {}
 
 SettingsImage CaptureSettings() {
     SettingsImage image = {};
@@ -92,7 +86,9 @@ void LoadSettings() {
 void SaveSettings() {
     if (!g_settingsLoaded || g_settingsSaved) return;
     g_saved = CaptureSettings();
-    BeginSettingsBatch();
+    // One file replacement for all of them: a kill mid-save must not pair a new
+    // position with the old lesson.
+    RegBeginBatch();
     if (g_app.searchString[0]) WriteSettingByteString(u"SearchString", g_app.searchString);
     if (g_app.font.face[0]) WriteSettingString(u"FontName", g_app.font.face);
     if (g_app.font.size != 0) WriteSettingNumber(u"FontSize", g_app.font.size);
@@ -103,7 +99,7 @@ void SaveSettings() {
     WriteSettingNumber(u"Flags", (int32_t)g_app.flags);
     if (g_app.lesson != 0) WriteSettingNumber(u"Lesson", g_app.lesson);
     SaveBookmarks();
-    CommitSettingsBatch();
+    RegCommitBatch();
 }
 
 int SaveSettingsIfChanged() {
