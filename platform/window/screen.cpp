@@ -1,4 +1,6 @@
 // The screen: its size, and the composition of the visible top-level windows.
+#include "platform/window/screen.h"
+
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
 #include "platform/window/window.h"
@@ -10,7 +12,7 @@ struct ScreenState {
     int height = 640;
     bool dirty = true;
 };
-ScreenState& S() {
+ScreenState& Screen() {
     static ScreenState s;
     return s;
 }
@@ -19,27 +21,27 @@ const uint32_t kDesktopPixel = 0x404040;
 }  // namespace
 
 void ScreenSetSize(int width, int height) {
-    S().width = width;
-    S().height = height;
-    S().dirty = true;
+    Screen().width = width;
+    Screen().height = height;
+    Screen().dirty = true;
     GdiSetScreenSize(width, height);
 }
 
 void ScreenGetSize(int* width, int* height) {
-    *width = S().width;
-    *height = S().height;
+    *width = Screen().width;
+    *height = Screen().height;
 }
 
-void ScreenMarkDirty() { S().dirty = true; }
+void ScreenMarkDirty() { Screen().dirty = true; }
 
 bool ScreenTakeDirty() {
-    bool d = S().dirty;
-    S().dirty = false;
+    bool d = Screen().dirty;
+    Screen().dirty = false;
     return d;
 }
 
 bool ScreenCompose(Surface* out) {
-    int sw = S().width, sh = S().height;
+    int sw = Screen().width, sh = Screen().height;
     if (!out->pixels) {
         if (!SurfaceCreate(out, sw, sh, kDesktopPixel)) return false;
     } else if (out->width != sw || out->height != sh) {
