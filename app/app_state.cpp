@@ -6,6 +6,7 @@ int g_fullScreen;
 int g_allowSipInHebrewSearch;
 HWND g_taskBarWindow;
 bool g_settingsSaved;
+bool g_settingsLoaded;
 
 void SetCurrentLesson(uint16_t lesson) {
     uint16_t before = g_app.lesson;
@@ -15,4 +16,11 @@ void SetCurrentLesson(uint16_t lesson) {
         g_app.lesson = lesson;
     }
     if (g_app.lesson != before) g_app.lastPosition = 0;
+}
+
+int IsBookmarked() {
+    if (!g_app.bookmarks) return 0;
+    for (const uint16_t* p = g_app.bookmarks; *p; ++p)
+        if (*p == g_app.lesson) return 1;
+    return 0;
 }

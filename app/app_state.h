@@ -19,6 +19,12 @@ enum : uint32_t {
 
 enum { kLessonCount = 131, kIndexLesson = 31767, kSearchStringSize = 34 };
 
+// Results of the frame's operations.
+enum : int {
+    kFrameOk = 0,      // done
+    kFrameFailed = 1,  // nothing changed (a missing lesson, for one)
+};
+
 struct AppState {
     HINSTANCE instance;
     FontSpec font;
@@ -45,9 +51,15 @@ extern int g_ignoreActivate;
 extern int g_fullScreen;
 extern int g_allowSipInHebrewSearch;
 extern HWND g_taskBarWindow;
-// Set by SaveAndQuit, cleared by StartUp: the settings of this run are stored.
+// Set by SaveAndQuit, cleared by StartUp: the program is ending and nothing more of
+// this run is stored.
 extern bool g_settingsSaved;
+// Set when LoadSettings has read every setting, cleared by StartUp: only then may the
+// settings be written back (earlier they would overwrite the user's with blanks).
+extern bool g_settingsLoaded;
 
 // Changes the current lesson: 0 keeps it (or starts at 1 when there is none); any
 // change resets LastPosition to 0. The number is not validated.
 void SetCurrentLesson(uint16_t lesson);
+// 1 when the current lesson is in the bookmark list.
+int IsBookmarked();

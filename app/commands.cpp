@@ -4,19 +4,17 @@
 #include "app/frame_services.h"
 #include "bookmarks/bookmarks.h"
 #include "clipboard/copy_lesson.h"
-#include "content/content_resource.h"
 #include "fontdlg/font_dialog.h"
 #include "outline/choose_section.h"
 #include "platform/shell/commandbar.h"
-#include "platform/heap.h"
 #include "platform/window/menu.h"
 #include "platform/window/message.h"
 #include "platform/platform.h"
 #include "platform/shell/shell.h"
 #include "platform/window/window.h"
 #include "search/search.h"
-#include "view/style_font.h"
 #include "view/text_view.h"
+#include "view/view_font.h"
 
 namespace {
 
@@ -124,25 +122,9 @@ int OnCommand(HWND hwnd, WPARAM wParam) {
 }
 
 int GoToLesson(HWND hwnd, int lesson) {
-    uint16_t before = g_app.lesson;
-    uint16_t position = g_app.lastPosition;
-    SetCurrentLesson((uint16_t)lesson);
-    BYTE* text = LoadContentResource(g_app.lesson, nullptr);
-    if (!text) {
-        // Nothing changes: the lesson and the position to restore stay as they were.
-        g_app.lesson = before;
-        g_app.lastPosition = position;
-        return 1;
-    }
-    if (!g_app.view) {
-        LocalFree(text);
-        return 0;
-    }
-    if (LayoutText(g_app.view, text, 1) != kViewOk) LocalFree(text);
-    g_app.view->topLine = 0;
-    RepaintView(hwnd, 1);
-    UpdateBookmarkCheck(hwnd);
-    return 0;
+    // 0 keeps the current lesson, as SetCurrentLesson takes it.
+    if (lesson == 0) lesson = g_app.lesson ? g_app.lesson : 1;
+    return ShowLesson(hwnd, lesson, 0);
 }
 
 int StepLesson(HWND hwnd, int step) {
@@ -152,11 +134,4 @@ int StepLesson(HWND hwnd, int step) {
     else if (n < 1)
         n = kLessonCount;
     return GoToLesson(hwnd, n);
-}
-
-void UpdateBookmarkCheck(HWND) {
-    HMENU menu = g_app.menuBarMode
-                     ? (HMENU)SendMessageW(g_app.barWindow, SHCMBM_GETSUBMENU, 0, kCmdGoMenu)
-                     : CommandBar_GetMenu(g_app.barWindow, 0);
-    CheckMenuItem(menu, kCmdBookmark, MF_BYCOMMAND | (IsBookmarked() ? MF_CHECKED : MF_UNCHECKED));
 }

@@ -3,9 +3,8 @@
 #include "about/about.h"
 #include "app/commands.h"
 #include "app/frame_services.h"
-#include "content/content_resource.h"
+#include "app/settings_lifecycle.h"
 #include "platform/gdi/gdi.h"
-#include "platform/heap.h"
 #include "platform/window/message.h"
 #include "platform/window/msgbox.h"
 #include "platform/window/scrollbar.h"
@@ -22,26 +21,35 @@ namespace {
 HDC g_viewDc;
 SHACTIVATEINFO g_activateInfo;
 
+// After input the reader saves once it has been idle this long, so a battery that
+// runs out or a kill costs at most the last moments.
+enum : UINT { kIdleSaveMs = 2000 };
+
+// Every input that may change a setting (re)starts the wait.
+void NoteActivity(HWND hwnd) { SetTimer(hwnd, kIdleSaveTimer, kIdleSaveMs, nullptr); }
+
 void ScrollView(int delta) {
     ScrollTextView(g_app.view, delta, 1, 1);
     UpdateScrollBar(g_app.mainWindow);
 }
 
-// Half a page for field values 2 and 4, else a page less one line.
-int PagingSize(uint32_t field, uint32_t half1, uint32_t half2) {
-    int shown = g_app.view ? g_app.view->linesShown : 0;
-    return (field == half1 || field == half2) ? shown / 2 : shown - 1;
+// Field values 2 and 4 of a paging field ask for half a page.
+bool HalfPage(uint32_t field, uint32_t half1, uint32_t half2) { return field == half1 || field == half2; }
+
+void PageView(int direction, bool half) {
+    PageTextView(g_app.view, direction, half);
+    UpdateScrollBar(g_app.mainWindow);
 }
 
 LRESULT OnKeyDown(HWND hwnd, WPARAM key) {
     TextView* view = g_app.view;
-    int page = PagingSize(g_app.flags & kFlagKeyPageField, 0x200000, 0x400000);
+    bool half = HalfPage(g_app.flags & kFlagKeyPageField, 0x200000, 0x400000);
     switch (key) {
     case VK_RETURN:
         if (g_app.searchString[0]) SearchNext(g_app.mainWindow);
         return 0;
-    case VK_PRIOR: if (view) ScrollView(-page); return 0;
-    case VK_NEXT: if (view) ScrollView(page); return 0;
+    case VK_PRIOR: if (view) PageView(-1, half); return 0;
+    case VK_NEXT: if (view) PageView(+1, half); return 0;
     case VK_END: if (view) ScrollView(view->maxTopLine); return 0;
     case VK_HOME: if (view) ScrollView(-(int)view->topLine); return 0;
     case VK_LEFT: StepLesson(hwnd, -1); return 0;
@@ -54,64 +62,30 @@ LRESULT OnKeyDown(HWND hwnd, WPARAM key) {
 
 LRESULT OnVScroll(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     TextView* view = g_app.view;
-    int shown = view ? view->linesShown : 0;
     int top = view ? view->topLine : 0;
     int delta = 0;
+    int page = 0;  // the track pages by a page less one line, whatever the Flags say
     switch (LOWORD(wParam)) {
     case SB_LINEUP: delta = -1; break;
     case SB_LINEDOWN: delta = 1; break;
-    case SB_PAGEUP: delta = 1 - shown; break;
-    case SB_PAGEDOWN: delta = shown - 1; break;
+    case SB_PAGEUP: page = -1; break;
+    case SB_PAGEDOWN: page = 1; break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: delta = (int16_t)HIWORD(wParam) - top; break;
     case SB_TOP: delta = -top; break;
     case SB_BOTTOM: delta = 1; break;  // one row, not to the end
     default: break;
     }
-    if (delta != 0 && view) ScrollTextView(view, delta, 1, 1);
+    if (view && page != 0)
+        PageTextView(view, page, 0);
+    else if (view && delta != 0)
+        ScrollTextView(view, delta, 1, 1);
     DefWindowProcW(hwnd, msg, wParam, lParam);
-    if (delta != 0) UpdateScrollBar(g_app.mainWindow);
+    if (delta != 0 || page != 0) UpdateScrollBar(g_app.mainWindow);
     return 1;
 }
 
 }  // namespace
-
-void PaintMain(HDC dc, HWND window, int erase) {
-    PAINTSTRUCT ps;
-    if (!dc) BeginPaint(window, &ps);
-    // Always through the view's own DC, never the paint or the given one.
-    PaintTextView(g_app.view, erase);
-    if (!dc) EndPaint(window, &ps);
-}
-
-void RepaintView(HWND window, int erase) {
-    if (!window) window = g_app.mainWindow;
-    HDC dc = GetDC(window);
-    PaintMain(dc, window, erase);
-    ReleaseDC(window, dc);
-    UpdateScrollBar(g_app.mainWindow);
-}
-
-void UpdateScrollBar(HWND window) {
-    if (!(g_app.flags & kFlagScrollBar) || !g_app.view) return;
-    SCROLLINFO si = {};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_RANGE | SIF_POS;
-    si.nMin = 0;
-    si.nMax = (uint16_t)g_app.view->maxTopLine;
-    si.nPos = (uint16_t)g_app.view->topLine;
-    SetScrollInfo(window, SB_VERT, &si, TRUE);
-}
-
-void InitDialogFrame(HWND dialog, DWORD flags) {
-    SHINITDLGINFO info = {SHIDIM_FLAGS, dialog, flags | (g_fullScreen ? 0u : (DWORD)SHIDIF_DONEBUTTON)};
-    SHInitDialog(&info);
-    if (g_fullScreen) {
-        RECT r;
-        GetWindowRect(dialog, &r);
-        MoveWindow(dialog, r.left, 0, r.right, r.bottom, FALSE);
-    }
-}
 
 void CreateArticleView() {
     g_viewDc = GetDC(g_app.mainWindow);
@@ -121,31 +95,26 @@ void CreateArticleView() {
         r.bottom -= g_app.barHeight;
     else
         r.top += g_app.barHeight;
-    int g = g_app.gutter;
+    // 64-bit: a span is compared with twice the gutter, which must not overflow.
+    int64_t g = g_app.gutter;
     if (r.bottom - r.top > 2 * g) {
-        r.top += g;
-        r.bottom -= g;
+        r.top += (LONG)g;
+        r.bottom -= (LONG)g;
     }
     if (r.right - r.left > 2 * g) {
-        r.left += g;
-        r.right -= g;
+        r.left += (LONG)g;
+        r.right -= (LONG)g;
     }
     g_app.view = CreateTextView(g_viewDc, &r, &g_app.font, 100);
     if (!g_app.view) return;
-    BYTE* text = LoadContentResource(g_app.lesson, nullptr);
-    if (!text) {
+    if (ShowLesson(g_app.mainWindow, g_app.lesson, g_app.lastPosition) != kFrameOk)
         MessageBoxW(g_app.mainWindow, u"Resource not found", u"Error", MB_ICONEXCLAMATION);
-        return;
-    }
-    if (LayoutText(g_app.view, text, 0) != kViewOk) LocalFree(text);
-    g_app.view->topLine = g_app.lastPosition;
-    UpdateScrollBar(g_app.mainWindow);
 }
 
 void ResizeArticleView(int w, int h) {
-    int g = g_app.gutter;
-    if (w > 2 * g) w -= 2 * g;
-    if (h > 2 * g) h -= 2 * g;
+    int64_t g = g_app.gutter;
+    if (w > 2 * g) w -= (int)(2 * g);
+    if (h > 2 * g) h -= (int)(2 * g);
     h -= g_app.barHeight;
     TextView* view = g_app.view;
     if (!view) return;
@@ -158,19 +127,19 @@ void ResizeArticleView(int w, int h) {
 void TapPage(int x, int y) {
     TextView* view = g_app.view;
     if (!view) return;
-    int g = g_app.gutter;
+    int64_t g = g_app.gutter;
     // The gutter widens the area left, right and above, not below the view.
     if (x < view->x - g || x > view->x + view->width + g || y < view->y - g || y > view->y + view->height) return;
     if (!(g_app.flags & kFlagTapPaging)) return;
     bool vertical = g_app.flags & kFlagTapUpperLower;
     int coordinate = vertical ? y : x;
     int middle = vertical ? view->y + view->height / 2 : view->x + view->width / 2;
-    int size = PagingSize(g_app.flags & kFlagTapPageField, 0x2000000, 0x4000000);
-    if (size < 0) size = -size;
-    ScrollView(coordinate < middle ? -size : size);
+    PageView(coordinate < middle ? -1 : +1, HalfPage(g_app.flags & kFlagTapPageField, 0x2000000, 0x4000000));
 }
 
 LRESULT MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_KEYDOWN || msg == WM_COMMAND || msg == WM_VSCROLL || msg == WM_LBUTTONDOWN || msg == WM_SIZE)
+        NoteActivity(hwnd);
     switch (msg) {
     case WM_CREATE:
         g_app.mainWindow = hwnd;
@@ -220,6 +189,11 @@ LRESULT MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_HIBERNATE:
         DestroyWindow(g_app.mainWindow);
+        return 0;
+    case WM_TIMER:
+        if (wParam != kIdleSaveTimer) return DefWindowProcW(hwnd, msg, wParam, lParam);
+        KillTimer(hwnd, kIdleSaveTimer);
+        SaveSettingsIfChanged();
         return 0;
     default:
         return DefWindowProcW(hwnd, msg, wParam, lParam);

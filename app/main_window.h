@@ -3,10 +3,11 @@
 
 #include "platform/win_types.h"
 
+// The main window's timer: about two seconds after the last input that may change a
+// setting, the settings are saved if anything changed.
+enum : UINT_PTR { kIdleSaveTimer = 1 };
+
 LRESULT MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-// Paints the view through its own DC; with dc null a paint begins and ends on
-// `window` (validating its update region).
-void PaintMain(HDC dc, HWND window, int erase);
 // Builds the article view in the client area less the bar and the gutter, and shows
 // the current lesson at LastPosition ("Resource not found" when it is missing).
 void CreateArticleView();

@@ -58,15 +58,20 @@ int32_t ReadRegistryNumber(const WCHAR* keyPath, const WCHAR* name, int32_t fall
         LocalFree(data);
         return fallback;
     }
-    // Decimal digits as UTF-16 units, taken at face value.
-    uint32_t n = 0;
+    // Decimal digits as UTF-16 units, taken at face value; a number that leaves the 32
+    // bits on the way would only wrap to something nobody stored, so it reads as unset.
+    int64_t n = 0;
     for (DWORD i = 0; i + 1 < got; i += 2) {
         uint16_t unit = (uint16_t)(data[i] | data[i + 1] << 8);
         if (unit == 0) break;
-        n = n * 10 + (uint32_t)unit - 48;
+        n = n * 10 + unit - 48;
+        if (n < 0 || n > 0xFFFFFFFFll) {
+            n = (uint32_t)fallback;
+            break;
+        }
     }
     LocalFree(data);
-    return (int32_t)n;
+    return (int32_t)(uint32_t)n;
 }
 
 int32_t ReadSettingNumber(const WCHAR* name, int32_t fallback) {

@@ -8,8 +8,9 @@
 extern const WCHAR kSettingsKey[];     // "Software\Orlavex\Almarest-Velmora"
 extern const WCHAR kBootOptionsKey[];  // "software\Orlavex"
 
-// A number stored as REG_DWORD, or as a UTF-16 decimal string (no sign, no digit check,
-// 32-bit wrap-around: "1","2","a" gives 169).
+// A number stored as REG_DWORD, or as a UTF-16 decimal string (no sign, no digit check:
+// "1","2","a" gives 169). A string whose value leaves 0..0xFFFFFFFF on the way
+// ("99999999999", or a unit below "0" first) gives the default.
 int32_t ReadRegistryNumber(const WCHAR* keyPath, const WCHAR* name, int32_t fallback);
 int32_t ReadSettingNumber(const WCHAR* name, int32_t fallback);
 // A new buffer (GuardedAlloc) with the value's data and a zero unit after it, so a

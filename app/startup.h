@@ -10,3 +10,5 @@ int StartUp(HINSTANCE instance, HINSTANCE previous, LPCWSTR commandLine, int sho
 // means stop (another instance runs, or the window cannot be created).
 HWND CreateMainWindow(int show);
 void RegisterMainClass(HINSTANCE instance, LPCWSTR className);
+// A stored "SurroundingGutter" held within 0..a quarter of the smaller screen side.
+int ClampGutter(int32_t gutter);

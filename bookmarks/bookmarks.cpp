@@ -76,13 +76,6 @@ void FreeBookmarks() {
     g_app.bookmarkCount = 0;
 }
 
-int IsBookmarked() {
-    if (!g_app.bookmarks) return 0;
-    for (const uint16_t* p = g_app.bookmarks; *p; ++p)
-        if (*p == g_app.lesson) return 1;
-    return 0;
-}
-
 void AddBookmark() {
     if (IsBookmarked() || g_app.bookmarkCount >= kMaxBookmarks) return;
     uint16_t* list = (uint16_t*)LocalAlloc(LMEM_FIXED, ((size_t)g_app.bookmarkCount + 2) * 2);

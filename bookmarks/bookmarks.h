@@ -3,6 +3,7 @@
 // synthetic "Bookmarks" section put at the head of the outline.
 #pragma once
 
+#include "app/app_state.h"
 #include "platform/win_types.h"
 
 // Sets the list to none and loads it (once, at start).
@@ -14,8 +15,8 @@ void LoadBookmarks();
 // Writes the list (an empty one as a single 0); 1 when written.
 int SaveBookmarks();
 void FreeBookmarks();
-// 1 when the current lesson is in the list.
-int IsBookmarked();
+// IsBookmarked, whether the current lesson is in the list, lives with the state record
+// (app/app_state.h): the frame's Bookmark check mark asks it too.
 // Appends the current lesson unless it is there or the list is full; a failed
 // allocation changes nothing.
 void AddBookmark();

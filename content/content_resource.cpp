@@ -141,6 +141,11 @@ fail:
 
 BYTE* LoadContentResource(int n, int* status) {
     if (n < 1) return nullptr;
+    // Resource ids are 16-bit: a larger number would wrap to another lesson's id.
+    if (n > 0xFFFF - 1000) {
+        SetStatus(status, kContentNoResource);
+        return nullptr;
+    }
     HRSRC res = FindResourceW(nullptr, MAKEINTRESOURCEW(1000 + n), MAKEINTRESOURCEW(kContentResourceType));
     if (!res) {
         SetStatus(status, kContentNoResource);

@@ -23,7 +23,8 @@ enum : DWORD { kContentHeaderSize = 10 };
 
 // Finds the content resource of lesson n, checks its header and decodes it. Returns a
 // buffer of U + 2 bytes (U decoded bytes, then a NUL) that the caller frees with
-// LocalFree; null on failure: n < 1 (status untouched), or status 1 to 5 as above.
+// LocalFree; null on failure: n < 1 (status untouched), or status 1 to 5 as above (1
+// also for an n whose id 1000 + n would not fit 16 bits).
 // The compressed length is cut to what the resource really holds.
 BYTE* LoadContentResource(int n, int* status);
 

@@ -2,7 +2,7 @@
 // as it is, then the program's own UI resources.
 #include <cstring>
 
-#include "library/ui_resources.h"
+#include "resources/ui_resources.h"
 #include "platform/resource.h"
 
 // The pack file's bytes, placed in read-only data by the assembler.

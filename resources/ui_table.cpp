@@ -1,6 +1,6 @@
 // The program's own UI resources as one table, served by the built-in resource table
 // after the packed library.
-#include "library/ui_resources.h"
+#include "resources/ui_resources.h"
 #include "resources/ui_resource_parts.h"
 
 namespace {

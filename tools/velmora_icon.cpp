@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "library/ui_resources.h"
+#include "resources/ui_resources.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "content/lesson_records.h"
 #include "platform/gdi/gdi.h"
 #include "platform/heap.h"
-#include "view/text_paint.h"
 #include "view/text_primitives.h"
 #include "view/text_view.h"
 
@@ -28,19 +28,19 @@ HFONT CreateStyleFont(TextView* view, StyleFont* node, int code) {
     lf.lfFaceName[LF_FACESIZE - 1] = 0;  // a face read from the registry may lack its NUL
     int64_t s = view->font.size;
     int64_t height = s;
-    if (code & 0x04)
+    if (code & kStyleLarger)
         height = s != 0 ? s * 5 / 4 : 20;
-    else if (code & 0x02)
+    else if (code & kStyleSmaller)
         height = s != 0 ? s * 6 / 8 : 14;
     lf.lfHeight = (LONG)height;
-    lf.lfWeight = (code & 0x08) ? FW_BOLD : FW_NORMAL;
+    lf.lfWeight = (code & kStyleBold) ? FW_BOLD : FW_NORMAL;
     node->font = CreateFontIndirectW(&lf);
     return node->font;
 }
 
 HFONT SelectStyleFont(TextView* view, int code) {
     if (!view) return nullptr;
-    BYTE key = (BYTE)(code & kStyleFontKey);
+    BYTE key = (BYTE)(code & kStyleFontKeyMask);
     StyleFont* node = view->styleFonts;
     StyleFont* failed = nullptr;
     for (; node; node = node->next) {
@@ -63,26 +63,21 @@ HFONT SelectStyleFont(TextView* view, int code) {
         if (node) CreateStyleFont(view, node, key);
     }
     if (code & kSelectWithColour)
-        SetTextColor(view->dc, (key & 0x0C) == 0x0C ? kColourHeadingBlue : kColourBlack);
+        SetTextColor(view->dc, (key & kStyleBlue) == kStyleBlue ? kColourHeadingBlue : kColourBlack);
     if (!node || !node->font) return CurrentFont(view->dc);
     return SelectObject(view->dc, node->font);
 }
 
-int SetViewFont(TextView* view, const FontSpec* spec) {
-    if (!view) return kViewNoView;
-    if (!spec) {
-        for (StyleFont* node = view->styleFonts; node; node = node->next) {
-            if (node->font) DeleteObject(node->font);
-            node->font = nullptr;
-        }
-        return kViewOk;
-    }
-    if (spec != &view->font) view->font = *spec;
+void ReleaseStyleFonts(TextView* view) {
+    if (!view) return;
     for (StyleFont* node = view->styleFonts; node; node = node->next) {
         if (node->font) DeleteObject(node->font);
         node->font = nullptr;
-        CreateStyleFont(view, node, node->key);
     }
-    if (LayoutText(view, view->text, 0) != kViewOk) return kViewLayoutFailed;
-    return PaintTextView(view, 1);
+}
+
+void RecreateStyleFonts(TextView* view) {
+    ReleaseStyleFonts(view);
+    if (!view) return;
+    for (StyleFont* node = view->styleFonts; node; node = node->next) CreateStyleFont(view, node, node->key);
 }

@@ -1,5 +1,5 @@
 // The article view's font cache: one StyleFont node per font key (the low five bits of
-// a style code), created on first use from the view's FontSpec.
+// a style code, kStyleFontKeyMask), created on first use from the view's FontSpec.
 #pragma once
 
 #include "platform/win_types.h"
@@ -10,12 +10,11 @@ struct TextView;
 struct StyleFont {
     StyleFont* next;  // null at the end of the list
     HFONT font;       // null when not created (or creation failed) or released
-    BYTE key;         // style & kStyleFontKey
+    BYTE key;         // style & kStyleFontKeyMask
 };
 
 enum : int {
-    kStyleFontKey = 0x1F,     // style bits that choose the font
-    kSelectWithColour = 0x100 // SelectStyleFont: also set the text colour
+    kSelectWithColour = 0x100  // SelectStyleFont: also set the text colour
 };
 
 // Creates the font of style `code` for the view's FontSpec (larger: size * 5 / 4 or 20,
@@ -32,8 +31,7 @@ HFONT CreateStyleFont(TextView* view, StyleFont* node, int code);
 // font and that font is returned, so selecting it back stays correct.
 HFONT SelectStyleFont(TextView* view, int code);
 
-// With spec: copies it into the view, recreates every font, lays the current text out
-// again and repaints with erasing; returns the paint's result, or 1 when the layout
-// fails. With null: releases every node's font (the nodes stay) and returns 0. -1 for a
-// null view.
-int SetViewFont(TextView* view, const FontSpec* spec);
+// Deletes every node's font (the nodes stay, to be filled again on use).
+void ReleaseStyleFonts(TextView* view);
+// Makes every node's font again from the view's FontSpec.
+void RecreateStyleFonts(TextView* view);

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/heap.h"
+#include "view/style_font.h"
 #include "view/text_primitives.h"
 #include "view/text_view.h"
 
@@ -21,8 +22,6 @@ FontMetrics SelectedMetrics(HDC dc) {
     return {(int)tm.tmHeight, (int)tm.tmMaxCharWidth};
 }
 
-bool IsRule(int style) { return (style & kLineRule) == kLineRule; }
-
 // True when only spaces (or nothing) follow: the line then ends its paragraph even if
 // the trailing spaces did not fit, so the paragraph keeps its blank row.
 bool OnlySpacesFrom(const BYTE* s) {
@@ -32,9 +31,9 @@ bool OnlySpacesFrom(const BYTE* s) {
 
 int AlignedX(const TextView* view, int style, int indent, int m, int width) {
     int x;
-    switch (style & kLineAlign) {
-    case kLineAlignRight: x = view->x + view->width - m - width; break;
-    case kLineAlignCentre: x = view->x + indent + (view->width - m - width) / 2; break;
+    switch (style & kStyleAlignMask) {
+    case kStyleAlignRight: x = view->x + view->width - m - width; break;
+    case kStyleAlignCentre: x = view->x + indent + (view->width - m - width) / 2; break;
     default: x = view->x + m; break;
     }
     // Only a line forced wider than its room can land left of the view.
@@ -95,7 +94,7 @@ int DestroyTextView(TextView* view, int release) {
     view->lineCount = 0;
     view->displayLines = 0;
     view->maxTopLine = 0;
-    SetViewFont(view, nullptr);
+    ReleaseStyleFonts(view);
     for (StyleFont* node = view->styleFonts; node;) {
         StyleFont* next = node->next;
         LocalFree(node);
@@ -129,6 +128,7 @@ int LayoutText(TextView* view, BYTE* text, int replace) {
     view->highlightEnd = 0;
     view->displayLines = 0;
     view->maxTopLine = 0;
+    view->pagedTo = 0;
     // Releasing the text about to be laid out would leave the layout reading freed memory.
     if (text == view->text) replace = 0;
     if (!text) {
@@ -138,7 +138,8 @@ int LayoutText(TextView* view, BYTE* text, int replace) {
         }
         return kViewNoText;
     }
-    if (text[0] == 0 || (!IsRule(text[0]) && text[2] == 0)) return kViewMalformed;
+    const BYTE* first = FirstParagraphRecord(text, nullptr);
+    if (!first || (!IsRuleRecord(first) && ParagraphText(first)[0] == 0)) return kViewMalformed;
     if (replace) {
         LocalFree(view->text);
         view->text = nullptr;
@@ -161,26 +162,24 @@ int LayoutText(TextView* view, BYTE* text, int replace) {
     int previousStyle = 1;
     int d = 0;            // parameter byte of the previous record
 
-    const BYTE* record = text;
-    while (record[0] != 0) {
-        int style = record[0];
-        int a = record[1];
-        const BYTE* s = record + 2;
+    for (const BYTE* record = first; record; record = NextParagraphRecord(record, nullptr)) {
+        int style = ParagraphStyle(record);
+        int a = ParagraphParam(record);
+        const BYTE* s = (const BYTE*)ParagraphText(record);
         int textLength = (int)std::strlen((const char*)s);
-        const BYTE* next = s + textLength + 1;
-        int L = a >> 6;
+        int L = LabelLevel((BYTE)a);
 
         if (L != 0 && s[0] == ' ' && i > 0) {
             // A continuation paragraph goes on at the column the item before it left,
             // moved by the difference of the two indents.
-            if ((a ^ d) & 0x3F) R = (uint16_t)(R + (a & 0x3F) - (d & 0x3F));
+            if ((a ^ d) & kParamIndentMask) R = (uint16_t)(R + IndentOf((BYTE)a) - IndentOf((BYTE)d));
             L = 0;
         } else {
             R = (uint16_t)a;
         }
         d = a;
 
-        if (IsRule(style)) {
+        if (IsRuleStyle(style)) {
             if (a != 0) {
                 if (i >= view->capacity && GrowLineTable(view, i) != kViewOk) {
                     SelectObject(dc, kept);
@@ -197,19 +196,18 @@ int LayoutText(TextView* view, BYTE* text, int replace) {
                 line->height = (uint16_t)h;
                 line->style = (uint8_t)style;
                 int x = view->x;
-                if ((style & kLineAlign) == kLineAlignRight)
+                if ((style & kStyleAlignMask) == kStyleAlignRight)
                     x = view->x + W - ruleWidth;
-                else if ((style & kLineAlign) == kLineAlignCentre)
+                else if ((style & kStyleAlignMask) == kStyleAlignCentre)
                     x = view->x + (W - ruleWidth) / 2;
                 line->x = (uint16_t)x;
                 ++i;
-                if (style & kLineBlankRow) ++total;
+                if (style & kStyleBlankRow) ++total;
             }
-            record = next;
             continue;
         }
 
-        if ((style ^ previousStyle) & kStyleFontKey) {
+        if ((style ^ previousStyle) & kStyleFontKeyMask) {
             SelectStyleFont(view, style);
             metrics = SelectedMetrics(dc);
             h = metrics.height;
@@ -218,7 +216,7 @@ int LayoutText(TextView* view, BYTE* text, int replace) {
         int f = textLength;
         int g = 0;
         if (L != 0) {
-            R = (uint16_t)(a & 0x3F);
+            R = (uint16_t)IndentOf((BYTE)a);
             g = (L + 1) * metrics.widest / 2;
         }
         if (R >= view->width) R = 0;
@@ -286,28 +284,29 @@ int LayoutText(TextView* view, BYTE* text, int replace) {
             if (label) count += labelSpan;
             if (count == f || OnlySpacesFrom(s + count)) {
                 line->style = (uint8_t)style;
-                if (style & kLineBlankRow) ++total;
+                if (style & kStyleBlankRow) ++total;
             } else {
-                line->style = (uint8_t)(style & ~kLineBlankRow);
+                line->style = (uint8_t)(style & ~kStyleBlankRow);
             }
             s += count;
             f -= count;
             ++i;
             g = 0;
         }
-        record = next;
     }
 
     std::memset(&view->lines[i], 0, sizeof(LineRecord));
     view->lineCount = (uint16_t)i;
     total += i;
-    if (i > 0 && (view->lines[i - 1].style & kLineBlankRow)) {
+    if (i > 0 && (view->lines[i - 1].style & kStyleBlankRow)) {
         --total;
-        view->lines[i - 1].style &= (uint8_t)~kLineBlankRow;
+        view->lines[i - 1].style &= (uint8_t)~kStyleBlankRow;
     }
     view->displayLines = (uint16_t)total;
     view->text = text;
     ComputeMaxTopLine(view);
+    // A narrower or shorter view, or a larger font, can leave the top line past the end.
+    if (view->topLine > view->maxTopLine) view->topLine = view->maxTopLine;
     SelectObject(dc, kept);
     return kViewOk;
 }
@@ -321,7 +320,7 @@ int ComputeMaxTopLine(TextView* view) {
         if (line->height > r) break;
         r -= line->height;
         ++n;
-        if (line->style & kLineBlankRow) {
+        if (line->style & kStyleBlankRow) {
             r -= line->height;
             ++n;
         }
@@ -342,7 +341,7 @@ int FindLineOfOffset(TextView* view, int offset) {
             view->topLine = (uint16_t)(row > view->maxTopLine ? view->maxTopLine : row);
             return 1;
         }
-        row += (line->style & kLineBlankRow) ? 2 : 1;
+        row += (line->style & kStyleBlankRow) ? 2 : 1;
     }
     return 0;
 }

@@ -1,34 +1,37 @@
 #include "view/text_paint.h"
 
 #include "platform/gdi/gdi.h"
+#include "view/style_font.h"
 #include "view/text_primitives.h"
 
 namespace {
 
-bool IsRule(int style) { return (style & kLineRule) == kLineRule; }
-
-// The first line to draw and where it goes. A top line past the total is brought back
-// to the max top line; a top line on a blank row starts one row lower.
-const LineRecord* FirstLineToDraw(TextView* view, int* y, int* room) {
-    if (view->topLine > view->displayLines) view->topLine = view->maxTopLine;
+// The first line to draw and where it goes. A top line past the max top line is
+// brought back to it, so the end of a lesson always fills the view; a top line on a
+// blank row starts one row lower, and *rows says how many rows lie above the line (1
+// then, else 0).
+const LineRecord* FirstLineToDraw(TextView* view, int* y, int* room, int* rows) {
+    if (view->topLine > view->maxTopLine) view->topLine = view->maxTopLine;
     const LineRecord* line = view->lines;
     const LineRecord* skipped = nullptr;
     int row = 0;
     while (line->style != 0 && row < view->topLine) {
-        row += (line->style & kLineBlankRow) ? 2 : 1;
+        row += (line->style & kStyleBlankRow) ? 2 : 1;
         skipped = line++;
     }
     *y = view->y;
     *room = view->height;
+    *rows = 0;
     if (row > view->topLine && skipped) {
         *y += skipped->height;
         *room -= skipped->height;
+        *rows = 1;
     }
     return line;
 }
 
 // Style to select first: rules have no font of their own.
-int FirstStyle(const LineRecord* line) { return IsRule(line->style) ? 1 : line->style; }
+int FirstStyle(const LineRecord* line) { return IsRuleStyle(line->style) ? 1 : line->style; }
 
 }  // namespace
 
@@ -42,8 +45,8 @@ int PaintTextView(TextView* view, int erase) {
     if (!view || !view->text || !view->lines) return kViewNoView;
     HDC dc = view->dc;
     view->linesShown = 0;
-    int y, room;
-    const LineRecord* line = FirstLineToDraw(view, &y, &room);
+    int y, room, rows;
+    const LineRecord* line = FirstLineToDraw(view, &y, &room, &rows);
     int c = FirstStyle(line);
     COLORREF oldColour = GetTextColor(dc);
     HFONT kept = SelectStyleFont(view, c | kSelectWithColour);
@@ -54,13 +57,13 @@ int PaintTextView(TextView* view, int erase) {
     for (; line->style != 0; ++line) {
         int h = line->height;
         if (room < h) break;
-        if (IsRule(line->style)) {
+        if (IsRuleStyle(line->style)) {
             HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
             int middle = y + h / 2;
             Rectangle(dc, line->x, middle, line->x + line->width, middle + 1);
             SelectObject(dc, oldBrush);
         } else {
-            if ((line->style ^ c) & kStyleFontKey) {
+            if ((line->style ^ c) & kStyleFontKeyMask) {
                 SelectStyleFont(view, line->style | kSelectWithColour);
                 c = line->style;
             }
@@ -76,11 +79,13 @@ int PaintTextView(TextView* view, int erase) {
         }
         y += h;
         room -= h;
-        ++view->linesShown;
-        if (line->style & kLineBlankRow) {
+        // Rows up to this line, the last drawn whole so far: a page less one line then
+        // starts on it, and a blank row below it never takes its place.
+        view->linesShown = ++rows;
+        if (line->style & kStyleBlankRow) {
             y += h;
             room -= h;
-            ++view->linesShown;
+            ++rows;
         }
     }
     SelectObject(dc, kept);
@@ -92,17 +97,17 @@ int PaintTextView(TextView* view, int erase) {
 int PaintHighlight(TextView* view) {
     if (!view || !view->text || !view->lines) return kViewNoView;
     HDC dc = view->dc;
-    int y, room;
-    const LineRecord* line = FirstLineToDraw(view, &y, &room);
+    int y, room, rows;
+    const LineRecord* line = FirstLineToDraw(view, &y, &room, &rows);
     int c = FirstStyle(line);
     HFONT kept = SelectStyleFont(view, c);
     for (; line->style != 0 && room >= line->height; ++line) {
         int h = line->height;
-        if (!IsRule(line->style)) {
+        if (!IsRuleStyle(line->style)) {
             const BYTE* t = view->text + line->offset;
             int k = line->hang ? LabelSpan(t) : 0;
             if (view->highlightEnd >= line->offset && view->highlightStart <= line->offset + k + line->count) {
-                if ((line->style ^ c) & kStyleFontKey) {
+                if ((line->style ^ c) & kStyleFontKeyMask) {
                     SelectStyleFont(view, line->style);
                     c = line->style;
                 }
@@ -120,7 +125,7 @@ int PaintHighlight(TextView* view) {
         }
         y += h;
         room -= h;
-        if (line->style & kLineBlankRow) {
+        if (line->style & kStyleBlankRow) {
             y += h;
             room -= h;
         }

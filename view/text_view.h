@@ -7,18 +7,12 @@
 // LocalAlloc (as LoadContentResource's do): the view releases them with LocalFree.
 #pragma once
 
+#include "content/lesson_records.h"
 #include "platform/win_types.h"
 #include "view/font_choice.h"
-#include "view/style_font.h"
 #include "view/view_result.h"
 
-enum : BYTE {
-    kLineRule = 0x07,       // style & kLineRule == kLineRule: a rule line
-    kLineBlankRow = 0x80,   // a blank row follows the line
-    kLineAlign = 0x60,      // 0x00 left, 0x20 right, 0x40 centred, 0x60 left
-    kLineAlignRight = 0x20,
-    kLineAlignCentre = 0x40,
-};
+struct StyleFont;
 
 // One screen line. A table of them ends with a record that is all zero (style 0).
 struct LineRecord {
@@ -47,6 +41,11 @@ struct TextView {
     uint16_t maxTopLine;   // largest useful top line
     uint16_t highlightStart;  // byte offset of the first highlighted character
     uint16_t highlightEnd;    // just past the last; both 0: no highlight
+    // The last page forward, from and to, so a page back can retrace it exactly (pages
+    // of uneven rows are not symmetric); pagedTo 0: none. Every layout forgets it.
+    uint16_t pagedFrom;
+    uint16_t pagedTo;
+    uint8_t pagedHalf;        // 1 when it was a half page
 };
 
 // A view on `dc` with the rectangle left, top, right, bottom (null: all 0), a copy of
@@ -65,7 +64,9 @@ int DestroyTextView(TextView* view, int release);
 
 // Lays `text` out for the view's width. With `replace`, the view's previous text is
 // released first (unless it is `text` itself); resize and font change pass the view's
-// own text with replace = 0. Clears the highlight range; leaves the top line alone.
+// own text with replace = 0. Clears the highlight range and the page-back memory;
+// leaves the top line alone unless a successful layout puts it past the max top line,
+// which it then becomes.
 // Results:
 //   0       done; the view owns text.
 //   -1      null view; nothing changed.

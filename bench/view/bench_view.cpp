@@ -17,6 +17,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/heap.h"
 #include "platform/resource.h"
+#include "view/style_font.h"
 #include "view/text_paint.h"
 #include "view/text_primitives.h"
 

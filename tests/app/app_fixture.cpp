@@ -16,10 +16,12 @@ void FrameTest::SetUp() {
     g_settingsSaved = false;
     MessageBoxClearLog();
     HeapFailAfter(0);
+    SetOutOfMemoryExit(nullptr);
 }
 
 void FrameTest::TearDown() {
     HeapFailAfter(0);
+    SetOutOfMemoryExit(nullptr);
     RegistrySetFolder(nullptr);
     std::filesystem::remove_all(folder_);
 }

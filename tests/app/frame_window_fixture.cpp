@@ -6,6 +6,7 @@
 
 #include "app/commands.h"
 #include "app/main_window.h"
+#include "app/settings_lifecycle.h"
 #include "app/startup.h"
 #include "content/content_resource.h"
 #include "platform/backend/backend.h"
@@ -46,12 +47,14 @@ void FrameWindowTest::TearDown() {
 HWND FrameWindowTest::Start(const BootValues& boot) {
     std::memset(&g_app, 0, sizeof g_app);
     g_settingsSaved = false;
+    g_settingsLoaded = false;
+    SetOutOfMemoryExit(SaveAndQuit);
     g_ignoreActivate = boot.ignoreActivate;
     g_fullScreen = boot.fullScreen;
     g_allowSipInHebrewSearch = 1;
     g_taskBarWindow = nullptr;
-    g_app.menuBarMode = boot.menuBarOnBottom;
-    g_app.gutter = boot.gutter;
+    g_app.menuBarMode = boot.menuBarOnBottom != 0;
+    g_app.gutter = ClampGutter(boot.gutter);
     quitCode_ = -1;
     HWND hwnd = CreateMainWindow(SW_SHOW);
     Pump();
@@ -96,6 +99,7 @@ long long FrameWindowTest::StoredNumber(const WCHAR* name) {
 
 void FrameWindowTest::ShowAt(int topLine) {
     g_app.view->topLine = (uint16_t)topLine;
+    g_app.view->pagedTo = 0;  // not reached by a page forward
     RepaintView(nullptr, 1);
 }
 

@@ -19,8 +19,9 @@ class FrameWindowTest : public FrameTest {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // Clears AppState, sets the boot values as StartUp does, creates the main window
-    // and dispatches until idle. Settings must be stored before.
+    // Clears AppState, installs the out-of-memory exit and sets the boot values as
+    // StartUp does, creates the main window and dispatches until idle. Settings must be
+    // stored before.
     HWND Start(const BootValues& boot = {});
     // Destroys the main window when it is still there, dispatches, and returns the
     // code of the quit message posted meanwhile (-1 when none was).
@@ -32,7 +33,8 @@ protected:
     void StoreNumber(const WCHAR* name, DWORD value);
     // A stored REG_DWORD (or -1 when missing or of another type).
     long long StoredNumber(const WCHAR* name);
-    // Puts the view at a top line and paints, so linesShown fits that position.
+    // Puts the view at a top line (as if moved there by a line at a time) and paints,
+    // so linesShown fits that position.
     void ShowAt(int topLine);
     // Whether the view holds lesson n's text.
     static bool ShowsLesson(int n);

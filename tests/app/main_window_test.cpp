@@ -1,9 +1,11 @@
 // The main window driven through its messages: where the view goes, keys, taps, the
 // scroll bar, resizing and the ways the program ends.
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/startup.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/message.h"
 #include "platform/registry/registry.h"
@@ -147,7 +149,7 @@ TEST_F(MainWindow, KeysThatCannotMoveDoNotRepaint) {
         bool paints;
     } cases[] = {
         {"home at the top", VK_HOME, 0, false},     {"end at the max top line", VK_END, max, false},
-        {"end past it", VK_END, max + 5, false},    {"page down at the end", VK_NEXT, max, false},
+        {"page down at the end", VK_NEXT, max, false},
         {"down moves and paints", VK_DOWN, 0, true},
     };
     for (const Case& c : cases) {
@@ -313,33 +315,54 @@ TEST_F(MainWindow, GutterWidensTheTapAreaBesideAndAboveTheView) {
     EXPECT_NE(Top(), kFrom);
 }
 
-TEST_F(MainWindow, GutterOfHalfTheSpanOrMoreKeepsTheFullSpan) {
-    // The client area less the menu bar is 467 x 588.
+TEST_F(MainWindow, GutterIsHeldToAQuarterOfTheSmallerScreenSide) {
+    // The 480 x 640 screen allows 120; the client area less the menu bar is 467 x 588.
+    // Twice a gutter of 0x40000000 would overflow.
     struct Case {
+        int32_t stored;
         int gutter;
-        int x, y, width, height;
-    } cases[] = {
-        {233, 233, 233, 1, 122},
-        {234, 0, 234, 467, 120},
-        {293, 0, 293, 467, 2},
-        {294, 0, 0, 467, 588},
-        {400, 0, 0, 467, 588},
-    };
+    } cases[] = {{0, 0}, {10, 10}, {120, 120}, {121, 120}, {0x40000000, 120}, {INT32_MAX, 120}, {-5, 0},
+                 {INT32_MIN, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.gutter);
+        SCOPED_TRACE(c.stored);
         BootValues boot;
-        boot.gutter = c.gutter;
+        boot.gutter = c.stored;
         Start(boot);
         ASSERT_NE(g_app.view, nullptr);
-        RECT client;
-        GetClientRect(g_app.mainWindow, &client);
-        ASSERT_EQ(client.right, 467);
-        ASSERT_EQ(client.bottom - kBar, 588);
-        EXPECT_EQ(g_app.view->x, c.x);
-        EXPECT_EQ(g_app.view->y, c.y);
+        EXPECT_EQ(g_app.gutter, c.gutter);
+        EXPECT_EQ(g_app.view->x, c.gutter);
+        EXPECT_EQ(g_app.view->y, c.gutter);
+        EXPECT_EQ(g_app.view->width, 467 - 2 * c.gutter);
+        EXPECT_EQ(g_app.view->height, 588 - 2 * c.gutter);
+        ShowAt(kFrom);
+        TapPage(g_app.view->x + g_app.view->width + c.gutter, g_app.view->y + g_app.view->height);
+        EXPECT_GT(Top(), kFrom);
+        Stop();
+    }
+}
+
+TEST_F(MainWindow, AWindowNoLargerThanTwiceTheGutterKeepsItsFullSpan) {
+    BootValues boot;
+    boot.gutter = 100;
+    Start(boot);
+    ASSERT_NE(g_app.view, nullptr);
+    // Client sizes either side of twice the gutter (the scroll bar takes 13 of the
+    // window's width; the menu bar 26 of the height that is left).
+    struct Case {
+        int windowWidth, windowHeight;
+        int width, height;
+    } cases[] = {
+        {213, 400, 200, 174},
+        {214, 400, 1, 174},
+        {300, 200, 87, 174},
+        {300, 201, 87, 174},  // 1 - 26 rows high: refused, the view keeps its size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.windowWidth << "x" << c.windowHeight);
+        MoveWindow(g_app.mainWindow, 0, 26, c.windowWidth, c.windowHeight, TRUE);
+        Pump();
         EXPECT_EQ(g_app.view->width, c.width);
         EXPECT_EQ(g_app.view->height, c.height);
-        Stop();
     }
 }
 

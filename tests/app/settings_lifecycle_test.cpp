@@ -1,9 +1,14 @@
 // Settings as the main window's life moves them: read before the window exists,
 // written once when it is destroyed.
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/commands.h"
+#include "app/main_window.h"
+#include "app/settings_lifecycle.h"
+#include "app/startup.h"
 #include "platform/heap.h"
 #include "platform/window/message.h"
 #include "platform/window/msgbox.h"
@@ -20,6 +25,14 @@ using SettingsLifecycle = FrameWindowTest;
 void ClearSettings() { RegDeleteKeyW(HKEY_CURRENT_USER, kSettingsKey); }
 
 std::string Bytes(const char* data, size_t n) { return std::string(data, n); }
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Replacements of the settings file so far: each write is one, even of the same bytes.
+long Replacements() { return RegistryIoCount(REGISTRY_IO_RENAME); }
 
 }  // namespace
 
@@ -89,13 +102,16 @@ TEST_F(SettingsLifecycle, StoredLessonAndPositionOpenTheView) {
 }
 
 TEST_F(SettingsLifecycle, MissingLessonShowsAnEmptyViewUntilTheLessonChanges) {
-    // Above 131 the steps wrap as computed: to 1, except Previous from 132.
+    // Every number outside 1..131 is a missing lesson: 31767 would be the index, and
+    // 64537 up would wrap to other resource ids (64638 to the menu bar's). Above 131 the
+    // steps wrap as computed: to 1, except Previous from 132.
     struct Case {
         DWORD stored;
         WORD command;
         int to;
-    } cases[] = {{200, kCmdNextArticle, 1}, {200, kCmdPreviousArticle, 1}, {132, kCmdNextArticle, 1},
-                 {132, kCmdPreviousArticle, 131}, {0xFFFF, kCmdNextArticle, 1}};
+    } cases[] = {{200, kCmdNextArticle, 1},    {200, kCmdPreviousArticle, 1}, {132, kCmdNextArticle, 1},
+                 {132, kCmdPreviousArticle, 131}, {0xFFFF, kCmdNextArticle, 1},  {31767, kCmdNextArticle, 1},
+                 {64537, kCmdPreviousArticle, 1}, {64638, kCmdNextArticle, 1},   {64667, kCmdNextArticle, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         SCOPED_TRACE(c.command);
@@ -130,6 +146,20 @@ TEST_F(SettingsLifecycle, MissingLessonShowsAnEmptyViewUntilTheLessonChanges) {
         EXPECT_EQ(Stop(), 0);
         EXPECT_EQ(StoredNumber(u"Lesson"), c.to);
     }
+    // Left where it is, the missing lesson keeps its number and its stored position;
+    // an idle moment finds nothing changed.
+    ClearSettings();
+    StoreNumber(u"Lesson", 31767);
+    StoreNumber(u"LastPosition", 6);
+    Start();
+    EXPECT_EQ(g_app.view->text, nullptr);
+    const long before = Replacements();
+    Send(WM_KEYDOWN, VK_NEXT, 0);
+    Send(WM_TIMER, kIdleSaveTimer, 0);
+    EXPECT_EQ(Replacements(), before);
+    EXPECT_EQ(Stop(), 0);
+    EXPECT_EQ(StoredNumber(u"Lesson"), 31767);
+    EXPECT_EQ(StoredNumber(u"LastPosition"), 6);
 }
 
 TEST_F(SettingsLifecycle, LongFontNameAndSearchStringAreCut) {
@@ -263,4 +293,149 @@ TEST_F(SettingsLifecycle, RunningOutOfMemoryWhileLoadingKeepsTheStoredSettings) 
     EXPECT_EQ(bytes, Bytes("\x07\0\0\0", 4));
     ASSERT_TRUE(Stored(u"FontName", &type, &bytes));
     EXPECT_EQ(bytes.size(), 14u);
+}
+
+TEST_F(SettingsLifecycle, RunningOutOfMemoryAnywhereInTheStartLeavesTheSettingsFileAlone) {
+    // Every kind of value set, as a run writes them back.
+    StoreNumber(u"Flags", 0x91100040);
+    StoreNumber(u"Lesson", 12);
+    StoreNumber(u"LastPosition", 4);
+    StoreString(u"FontName", u"Tahoma");
+    StoreNumber(u"FontSize", 18);
+    Store(u"SearchString", REG_BINARY, "iron", 5);
+    const BYTE list[] = {7, 0, 12, 0, 0, 0};
+    Store(u"Bookmarks", REG_BINARY, list, sizeof list);
+    Start();
+    Stop();
+    const std::string file = folder_ + "/registry.reg";
+    const std::string before = ReadWhole(file);
+    ASSERT_NE(before.find("\"LastPosition\"=dword:00000004"), std::string::npos) << before;
+    const long live = HeapLiveBlocks();
+    const long first = HeapAllocationCount();
+    Start();
+    const long allocations = HeapAllocationCount() - first;
+    Stop();
+    ASSERT_EQ(ReadWhole(file), before);
+    ASSERT_GT(allocations, 10);
+
+    // Each allocation from the settings' first read to the first paint fails in turn:
+    // the exit of GuardedAlloc or a view that lacks a part, never a changed file.
+    int exits = 0;
+    for (long n = 1; n <= allocations; ++n) {
+        SCOPED_TRACE(n);
+        MessageBoxClearLog();
+        HeapFailAfter((int)n);
+        Start();
+        HeapFailAfter(0);
+        const int quit = quitCode_;
+        const bool exited = Boxes() > 0 && BoxText(0) == u"There is not enough memory, aborting";
+        if (exited) {
+            ++exits;
+            EXPECT_EQ(quit, 0);
+            EXPECT_EQ(g_app.mainWindow, nullptr);  // the start ends without a window
+        }
+        Stop();
+        EXPECT_EQ(ReadWhole(file), before);
+        EXPECT_EQ(HeapLiveBlocks(), live);
+    }
+    EXPECT_GE(exits, 3);  // the face, the search text and the bookmarks
+}
+
+TEST_F(SettingsLifecycle, RunningOutOfMemoryOnABootOptionStoresNothing) {
+    // A boot option stored as text is read into a GuardedAlloc buffer before any
+    // setting is loaded; failing there ends the start with the message alone.
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kBootOptionsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const char16_t text[] = u"1";
+    ASSERT_EQ(RegSetValueExW(key, u"IgnoreActivate", 0, REG_SZ, (const BYTE*)text, sizeof text), ERROR_SUCCESS);
+    RegCloseKey(key);
+    StoreNumber(u"Flags", 0x91100040);
+    StoreNumber(u"Lesson", 12);
+    const std::string file = folder_ + "/registry.reg";
+    const std::string before = ReadWhole(file);
+    const long live = HeapLiveBlocks();
+    HeapFailAfter(1);
+    EXPECT_EQ(StartUp(nullptr, nullptr, u"", SW_SHOW), 0);
+    HeapFailAfter(0);
+    ASSERT_EQ(Boxes(), 1);
+    EXPECT_EQ(BoxText(0), u"There is not enough memory, aborting");
+    EXPECT_EQ(g_app.mainWindow, nullptr);
+    EXPECT_EQ(ReadWhole(file), before);
+    EXPECT_EQ(HeapLiveBlocks(), live);
+    Pump();
+    EXPECT_EQ(quitCode_, 0);
+}
+
+TEST_F(SettingsLifecycle, AFontSizeBeyondTheScreenIsHeldToItsHeight) {
+    struct Case {
+        DWORD stored;
+        int size;
+    } cases[] = {{18, 18}, {(DWORD)-20, -20}, {640, 640}, {641, 640}, {0x40000000, 640}, {0x80000000, -640}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ClearSettings();
+        StoreNumber(u"FontSize", c.stored);
+        Start();
+        ASSERT_NE(g_app.view, nullptr);
+        EXPECT_EQ(g_app.font.size, c.size);
+        EXPECT_EQ(g_app.view->font.size, c.size);
+        Send(WM_KEYDOWN, VK_NEXT, 0);
+        Send(WM_KEYDOWN, VK_END, 0);
+        EXPECT_EQ(Stop(), 0);
+        EXPECT_EQ(StoredNumber(u"FontSize"), (DWORD)c.size);
+    }
+}
+
+TEST_F(SettingsLifecycle, IdleSavesWhatChangedAndOnlyThen) {
+    StoreNumber(u"Lesson", 5);
+    StoreNumber(u"LastPosition", 3);
+    Start();
+    ASSERT_NE(g_app.view, nullptr);
+    enum Action { kNothing, kDownThenUp, kPageDown, kBookmark, kNextLesson, kMatchCase };
+    struct Step {
+        const char* what;
+        Action action;
+        bool saves;
+    } steps[] = {
+        {"no input", kNothing, false},
+        {"a line down and back", kDownThenUp, false},
+        {"a page down", kPageDown, true},
+        {"idle again", kNothing, false},
+        {"a bookmark", kBookmark, true},
+        {"the next lesson", kNextLesson, true},
+        {"a flag the search dialog sets", kMatchCase, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const long before = Replacements();
+        switch (s.action) {
+        case kNothing: break;
+        case kDownThenUp: Send(WM_KEYDOWN, VK_DOWN, 0); Send(WM_KEYDOWN, VK_UP, 0); break;
+        case kPageDown: Send(WM_KEYDOWN, VK_NEXT, 0); break;
+        case kBookmark: Send(WM_COMMAND, kCmdBookmark, 0); break;
+        case kNextLesson: Send(WM_COMMAND, kCmdNextArticle, 0); break;
+        case kMatchCase: g_app.flags ^= kFlagMatchCase; break;
+        }
+        Send(WM_TIMER, kIdleSaveTimer, 0);
+        EXPECT_EQ(Replacements() != before, s.saves);
+        // Saved values are those an exit would write; the reader goes on.
+        EXPECT_TRUE(IsWindow(g_app.mainWindow));
+        EXPECT_FALSE(g_settingsSaved);
+        EXPECT_EQ(StoredNumber(u"Lesson"), g_app.lesson);
+        if (s.saves) {
+            EXPECT_EQ(StoredNumber(u"LastPosition"), Top());
+            EXPECT_EQ(StoredNumber(u"Flags"), g_app.flags);
+        }
+    }
+    DWORD type;
+    std::string bytes;
+    ASSERT_TRUE(Stored(u"Bookmarks", &type, &bytes));
+    EXPECT_EQ(bytes, Bytes("\x05\0\0\0", 4));  // the bookmark of lesson 5
+    // Once the exit has saved, an idle moment stores nothing more.
+    SaveAndQuit();
+    const long saved = Replacements();
+    Send(WM_KEYDOWN, VK_NEXT, 0);
+    Send(WM_TIMER, kIdleSaveTimer, 0);
+    EXPECT_EQ(Replacements(), saved);
 }

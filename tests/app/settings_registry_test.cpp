@@ -16,14 +16,22 @@ TEST_F(SettingsRegistry, NumbersReadFromDwordsAndDecimalStrings) {
     StoreString(u"Letter", u"x");
     StoreString(u"Mixed", u"12a");
     StoreString(u"Empty", u"");
+    // Text that leaves the 32 bits on the way reads as the default, not as what the
+    // wrapped arithmetic would give (99999999999 wraps to 1215752191).
+    StoreString(u"Largest", u"4294967295");
+    StoreString(u"FlagsText", u"3507748928");
+    StoreString(u"OneTooMany", u"4294967296");
+    StoreString(u"Huge", u"99999999999");
+    StoreString(u"BelowZero", u" 5");
     struct Case {
         const WCHAR* name;
         int32_t expected;
     } cases[] = {
         {u"Flags", (int32_t)0xD1140040}, {u"Twelve", 12}, {u"Letter", 72}, {u"Mixed", 169},
-        {u"Empty", 0},                   {u"Missing", -7},
+        {u"Empty", 0},                   {u"Missing", -7}, {u"Largest", -1}, {u"FlagsText", (int32_t)0xD1140040},
+        {u"OneTooMany", -7},             {u"Huge", -7},    {u"BelowZero", -7},
     };
-    for (const Case& c : cases) EXPECT_EQ(ReadSettingNumber(c.name, -7), c.expected);
+    for (const Case& c : cases) EXPECT_EQ(ReadSettingNumber(c.name, -7), c.expected) << &c - cases;
     EXPECT_EQ(ReadRegistryNumber(u"Software\\Nowhere", u"Flags", 5), 5);
 }
 
@@ -83,9 +91,15 @@ TEST_F(SettingsRegistry, BlobReaderReturnsTheFallbackOnFailure) {
     EXPECT_EQ(missing, nullptr);
 }
 
-TEST_F(SettingsRegistry, OutOfMemoryWhileReadingSavesAndQuitsWithTheDefault) {
+namespace {
+int g_exits = 0;
+}  // namespace
+
+TEST_F(SettingsRegistry, OutOfMemoryWhileReadingRunsTheInstalledExitAndGivesTheDefault) {
     StoreString(u"Twelve", u"12");
     long live = HeapLiveBlocks();
+    g_exits = 0;
+    SetOutOfMemoryExit([] { ++g_exits; });
     HeapFailAfter(1);
     EXPECT_EQ(ReadSettingNumber(u"Twelve", 3), 3);
     int count = 0;
@@ -94,6 +108,6 @@ TEST_F(SettingsRegistry, OutOfMemoryWhileReadingSavesAndQuitsWithTheDefault) {
     EXPECT_EQ(std::u16string(log[0].text), u"There is not enough memory, aborting");
     EXPECT_EQ(std::u16string(log[0].caption), u"Error");
     EXPECT_EQ(log[0].type, (UINT)MB_ICONHAND);
-    EXPECT_TRUE(g_settingsSaved);
+    EXPECT_EQ(g_exits, 1);
     EXPECT_EQ(HeapLiveBlocks(), live);
 }

@@ -77,6 +77,8 @@ TEST_F(ContentResource, LoaderReportsEveryStatus) {
         {1, 99, true}, {2, 3, false}, {3, 3, false}, {4, 4, false}, {5, 5, false}, {6, 2, false},
         {7, 3, false}, {8, 1, false}, {132, 1, false}, {0, 99, false}, {-3, 99, false},
         {kIndexLessonNumber, 99, true},
+        // 1000 + n past 16 bits would wrap to the ids of lesson 1 and of the index.
+        {65536 + 1, 1, false}, {65536 + 31767, 1, false}, {64535, 1, false},
     };
     for (const Case& c : cases) {
         int status = 99;

@@ -1,6 +1,7 @@
 // What a run of the reader leaves in registry.reg: the first start's values, the
 // lesson and position a script moved to, and the ways a run can end.
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -178,6 +179,96 @@ TEST(FrameSettings, EveryOrderlyEndSavesWithoutWaitingForTheScript) {
         auto values = Settings(home);
         EXPECT_EQ(values["lesson"].dword, e.lesson) << ReadFile(home.Registry());
         EXPECT_EQ(values["flags"].dword, 0xD1140040u);
+    }
+}
+
+// The reader saves on its own after about two seconds without input: a kill (a flat
+// battery, a lost session) costs at most those seconds.
+TEST(FrameSettings, AReaderKilledAfterPagingReopensWhereItWas) {
+    Home home = MakeHome("killed");
+    PresetRegistry(home, kSettingsSection + "\"Lesson\"=dword:00000027\n");
+    const std::string mark = home.Path("mark.txt");
+    Child reader;
+    const std::string script = "key NEXT\nkey NEXT\nkey DOWN\nsleep 3000\ndump " + mark + "\nsleep 20000\n";
+    ASSERT_TRUE(Start(&reader, {"--headless", "--script", home.Write("s.txt", script)}, home.env, home.Path("err.txt")));
+    ASSERT_TRUE(WaitForFile(mark, 15000)) << ReadFile(home.Path("err.txt"));
+    const int position = ScrollPos(mark);
+    ASSERT_GT(position, 0) << ReadFile(mark);
+    reader.Signal(SIGKILL);
+    reader.Wait(10000);
+    auto values = Settings(home);
+    EXPECT_EQ(values["lesson"].dword, 39u) << ReadFile(home.Registry());
+    EXPECT_EQ(values["lastposition"].dword, (uint32_t)position);
+
+    const std::string reopened = home.Path("reopened.txt");
+    Child again;
+    ASSERT_TRUE(Start(&again, {"--headless", "--script", home.Write("t.txt", "dump " + reopened + "\n")}, home.env,
+                      home.Path("err2.txt")));
+    RunResult run = again.Wait();
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ScrollPos(reopened), position) << ReadFile(reopened);
+}
+
+TEST(FrameSettings, AnIdleReaderThatChangedNothingWritesNothing) {
+    Home home = MakeHome("unchanged");
+    PresetRegistry(home, kSettingsSection + "\"Lesson\"=dword:00000005\n\"LastPosition\"=dword:00000003\n");
+    const std::string started = home.Path("started.txt"), idle = home.Path("idle.txt");
+    Child reader;
+    // Input that leaves every setting as it was, then more than the idle time.
+    const std::string script = "dump " + started + "\nkey DOWN\nkey UP\nkey F3\nsleep 3000\ndump " + idle +
+                               "\nsleep 20000\n";
+    ASSERT_TRUE(Start(&reader, {"--headless", "--script", home.Write("s.txt", script)}, home.env, home.Path("err.txt")));
+    ASSERT_TRUE(WaitForFile(started, 15000)) << ReadFile(home.Path("err.txt"));
+    struct stat before = {};
+    ASSERT_EQ(stat(home.Registry().c_str(), &before), 0);
+    const std::string text = ReadFile(home.Registry());
+    ASSERT_TRUE(WaitForFile(idle, 15000));
+    struct stat after = {};
+    ASSERT_EQ(stat(home.Registry().c_str(), &after), 0);
+    // A save replaces the file: a new inode, whatever the bytes.
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(ReadFile(home.Registry()), text);
+    reader.Signal(SIGTERM);
+    RunResult run = reader.Wait(10000);
+    ASSERT_EQ(run.status, 0) << run.err;
+}
+
+// Numbers far beyond what a screen can use, as a damaged or hostile settings file holds
+// them: the reader starts, pages, resizes and saves without an arithmetic fault (the
+// sanitizer build ends on the first), holding each to what the screen allows.
+TEST(FrameSettings, NumbersBeyondTheScreenAreHeldToIt) {
+    const std::string boot = "[HKEY_CURRENT_USER\\software\\Orlavex]\n";
+    struct Case {
+        const char* name;
+        std::string sections;
+        int32_t fontSize;
+    } cases[] = {
+        {"huge gutter and font", boot + "\"SurroundingGutter\"=dword:40000000\n" + kSettingsSection +
+                                     "\"FontSize\"=dword:40000000\n",
+         640},
+        {"negative gutter and font", boot + "\"SurroundingGutter\"=dword:80000000\n" + kSettingsSection +
+                                         "\"FontSize\"=dword:80000000\n",
+         -640},
+        {"decimal text past 32 bits", boot + "\"SurroundingGutter\"=\"99999999999\"\n" + kSettingsSection +
+                                          "\"FontSize\"=\"99999999999\"\n\"Lesson\"=\"99999999999\"\n",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Home home = MakeHome("clamp");
+        PresetRegistry(home, c.sections);
+        Child reader;
+        const std::string script = "key NEXT\nkey END\ntap 240 100\nresize 240 320\nkey PRIOR\nresize 480 640\n";
+        ASSERT_TRUE(Start(&reader, {"--headless", "--script", home.Write("s.txt", script)}, home.env, home.Path("err.txt")));
+        RunResult run = reader.Wait();
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
+        auto values = Settings(home);
+        if (c.fontSize != 0) {
+            EXPECT_EQ(values["fontsize"].dword, (uint32_t)c.fontSize);
+        } else {
+            EXPECT_EQ(values["lesson"].dword, 1u);  // the default lesson, not a wrapped number
+        }
     }
 }
 

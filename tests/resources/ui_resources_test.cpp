@@ -1,5 +1,5 @@
 // The program's own UI resources, loaded through the layer's loaders.
-#include "library/ui_resources.h"
+#include "resources/ui_resources.h"
 
 #include <gtest/gtest.h>
 

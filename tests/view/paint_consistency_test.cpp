@@ -6,6 +6,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/heap.h"
+#include "view/style_font.h"
 #include "view/text_paint.h"
 #include "view/text_primitives.h"
 #include "view_fixture.h"

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "view/style_font.h"
 #include "view/text_paint.h"
+#include "view/view_font.h"
 #include "view_fixture.h"
 
 namespace {
@@ -44,7 +46,9 @@ TEST_F(PaintTest, DrawsWholeLinesFromTheTop) {
               "DrawText \"cccc\" 10,52,32,16 fg=000000 bg=ffffff font=16 flags=0825\n"
               "Rectangle 10,92,60,1 pen=000000 brush=000000\n");  // the heading would not fit
     EXPECT_EQ(result, kViewOk);
-    EXPECT_EQ(view->linesShown, 6);
+    // Rows 0 to 4: the blank row under the rule fits too, but no line follows it, so a
+    // page less one line starts on the rule.
+    EXPECT_EQ(view->linesShown, 5);
 }
 
 TEST_F(PaintTest, TopLineOnABlankRowStartsOneRowLower) {
@@ -54,11 +58,11 @@ TEST_F(PaintTest, TopLineOnABlankRowStartsOneRowLower) {
               "FillRect 10,20,60,100 ffffff\n"
               "Rectangle 10,44,60,1 pen=000000 brush=000000\n"
               "DrawText \"Head\" 16,68,47,20 fg=ff0000 bg=ffffff font=20b flags=0825\n");
-    EXPECT_EQ(view->linesShown, 4);  // the blank row at the top is not counted
+    EXPECT_EQ(view->linesShown, 4);  // rows 3 to 6: the blank row at the top counts
 }
 
 TEST_F(PaintTest, LabelsGoInTheirColumnAndColoursFollowTheFont) {
-    Open(60, 100);
+    Open(60, 60);  // short enough for row 6 to be a top line
     ASSERT_EQ(Layout(kLesson), kViewOk);
     COLORREF before = SetTextColor(canvas.dc, 0x123456);
     EXPECT_EQ(Paint(6, 0),
@@ -70,15 +74,18 @@ TEST_F(PaintTest, LabelsGoInTheirColumnAndColoursFollowTheFont) {
     SetTextColor(canvas.dc, before);
 }
 
-TEST_F(PaintTest, TopLineBeyondTheTotalBecomesTheMaxTopLine) {
+TEST_F(PaintTest, TopLinePastTheMaxTopLineBecomesIt) {
+    // Also between the max top line and the total, where the view would show the
+    // lesson's last line or two above an empty space.
     Open(60, 100);
     ASSERT_EQ(Layout(kLesson), kViewOk);
     ASSERT_EQ(view->maxTopLine, 4);
-    Paint(50);
-    EXPECT_EQ(view->topLine, 4);
-    Paint(9);  // between the max top line and the total: left alone
-    EXPECT_EQ(view->topLine, 9);
-    EXPECT_EQ(view->linesShown, 0);
+    for (int top : {50, 9, 5}) {
+        SCOPED_TRACE(top);
+        Paint(top);
+        EXPECT_EQ(view->topLine, 4);
+        EXPECT_EQ(view->linesShown, 5);
+    }
 }
 
 TEST_F(PaintTest, RuleSitsInTheMiddleOfItsRow) {
@@ -157,15 +164,17 @@ TEST_F(PaintTest, ScrollRules) {
         {0, -3, 1, 1, 1, 0, false},    // up at the top
         {0, -1, 0, 0, 1, 0, false},
         {0, 5, 1, 1, 0, 5, true},
-        {12, 5, 1, 1, 0, 17, true},    // from below the max: anywhere up to the total
-        {17, 5, 1, 1, 1, 17, false},   // then down is refused
+        {12, 5, 1, 1, 0, 15, true},    // with clamp never past the max top line
+        {17, 5, 1, 1, 0, 15, true},    // from past it, even downwards, back to it
         {15, 1, 1, 1, 1, 15, false},   // already at the max
+        {15, 0, 2, 1, 1, 15, false},   // nor painted when asked always
         {10, 30, 1, 1, 0, 15, true},   // beyond the total: the max top line
         {10, 30, 1, 0, 0, 15, true},
-        {10, 8, 1, 0, 0, 18, true},    // without clamp, any row within the total
-        {16, 2, 1, 0, 0, 18, true},
+        {10, 8, 0, 0, 3, 18, false},   // without clamp, any row within the total...
+        {10, 8, 1, 0, 0, 15, true},    // ...which a paint brings back to the max
+        {16, 2, 1, 0, 0, 15, true},
         {16, 30, 1, 0, 1, 16, false},  // beyond the total from past the max
-        {20, -1, 1, 1, 0, 19, true},   // up from the end
+        {20, -1, 1, 1, 0, 15, true},   // up from the total
         {3, 2, 0, 1, 3, 5, false},     // moved, painting not asked for
         {3, 0, 0, 0, 1, 3, false},
         {3, 0, 2, 0, 0, 3, true},      // always paint
@@ -185,6 +194,47 @@ TEST_F(PaintTest, ScrollRules) {
     EXPECT_EQ(ScrollTextView(nullptr, 1, 1, 1), kViewNoView);
 }
 
+TEST_F(PaintTest, PagesKeepALineAndRetraceTheirSteps) {
+    // One-row paragraphs, each followed by a blank row, five rows to the view: from row
+    // 0 or from the blank row 1, the last line drawn is row 4, where the next page starts.
+    Open(100, 80);
+    ASSERT_EQ(Layout(std::vector<Rec>(12, Rec{0x81, 0, "a"})), kViewOk);
+    ASSERT_EQ(view->maxTopLine, 18);
+    struct Case {
+        const char* what;
+        int top, direction, half, newTop;
+        bool layoutBetween;  // forget the page forward before paging back
+    } cases[] = {
+        {"from a line", 0, +1, 0, 4, false},       {"back again", 4, -1, 0, 0, false},
+        {"from a blank row", 1, +1, 0, 4, false},  {"back to the blank row", 4, -1, 0, 1, false},
+        {"after a layout, a page back ends on the old first line", 4, -1, 0, 0, true},
+        {"half a page", 1, +1, 1, 3, false},
+        {"a full page back does not retrace a half", 3, -1, 0, 0, false},
+        {"half a page from a line", 0, +1, 1, 2, false}, {"and back", 2, -1, 1, 0, false},
+        {"at the end", 18, +1, 0, 18, false},      {"from the top", 0, -1, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.direction > 0 || c.layoutBetween || view->topLine != c.top) Paint(c.top);
+        if (c.layoutBetween) {
+            ASSERT_EQ(ResizeTextView(view, view->width, view->height), kViewOk);
+        }
+        ASSERT_EQ(view->topLine, c.top);
+        PageTextView(view, c.direction, c.half);
+        EXPECT_EQ(view->topLine, c.newTop);
+    }
+    // Not a single line fits: a page is still one row, either way.
+    ASSERT_EQ(ResizeTextView(view, 100, 10), kViewOk);
+    Paint(6);
+    EXPECT_EQ(view->linesShown, 0);
+    PageTextView(view, +1, 0);
+    EXPECT_EQ(view->topLine, 7);
+    Paint(6);
+    PageTextView(view, -1, 1);
+    EXPECT_EQ(view->topLine, 5);
+    EXPECT_EQ(PageTextView(nullptr, 1, 0), kViewNoView);
+}
+
 TEST_F(PaintTest, FontChangeLaysOutAgainAndRepaints) {
     Open(100, 100);
     ASSERT_EQ(Layout({{0x01, 0, "aaaa"}, {0xCC, 0, "b"}}), kViewOk);
@@ -194,7 +244,7 @@ TEST_F(PaintTest, FontChangeLaysOutAgainAndRepaints) {
     EXPECT_EQ(SetViewFont(view, &bigger), kViewOk);
     std::string trace = GdiTraceEnd(canvas.dc);
     EXPECT_EQ(DescribeLines(view), "2 4 10 0 40 20 01\n9 1 53 0 14 25 4c\n");
-    EXPECT_EQ(view->topLine, 1);
+    EXPECT_EQ(view->topLine, 0);  // the whole lesson still fits: its top
     EXPECT_NE(trace.find("FillRect 10,20,100,100"), std::string::npos);
     EXPECT_NE(trace.find("font=25b"), std::string::npos);
     int nodes = 0;
