@@ -1,5 +1,6 @@
 #include "view/text_primitives.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -92,8 +93,10 @@ int MeasureText(HDC dc, const BYTE* text, int* width, int* count) {
     int done = 0;  // characters measured so far, all of them fitting
     int used = 0;  // their width
     for (;;) {
-        int64_t guess = (int64_t)(limit - used) * 16 / g_averageAdvance16 + 8;
-        int take = guess < n - done ? (int)guess : n - done;
+        // Only a guess: the room is capped so the arithmetic stays in 32 bits.
+        uint32_t room = (uint32_t)std::min(limit - used, 1 << 26);
+        int guess = (int)(room * 16u / (uint32_t)g_averageAdvance16) + 8;
+        int take = guess < n - done ? guess : n - done;
         if (!ReserveWidths(done + take, done)) {
             g_lastFit = 0;
             return -1;
@@ -105,8 +108,13 @@ int MeasureText(HDC dc, const BYTE* text, int* width, int* count) {
         int fit = 0;
         SIZE size = {0, 0};
         if (!GetTextExtentExPointA(dc, chunk, got, limit - used, &fit, g_widths + done, &size)) break;
-        if (size.cx > 0) g_averageAdvance16 = (int)((int64_t)size.cx * 16 / got) + 1;
-        for (int i = done; i < done + fit; ++i) g_widths[i] += used;
+        if (size.cx > 0) g_averageAdvance16 = (int)((uint32_t)size.cx * 16u / (uint32_t)got) + 1;
+        if (used > 0) {
+            // A later chunk's widths start from 0; each needs the width before it.
+            int* widths = g_widths + done;
+            const int fitted = fit, before = used;
+            for (int i = 0; i < fitted; ++i) widths[i] += before;
+        }
         done += fit;
         if (fit < got) break;
         used = g_widths[done - 1];

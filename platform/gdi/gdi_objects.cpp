@@ -17,6 +17,11 @@ std::unordered_set<const void*>& LiveDcs() {
     static std::unordered_set<const void*> set;
     return set;
 }
+// The DC and the object found last: drawing calls come in long runs on one DC, often
+// selecting the same few objects, and the sets' look-ups would otherwise be a good
+// part of a short call. Each is cleared when its DC or object is freed.
+DcRec* g_lastDc = nullptr;
+GdiObjectRec* g_lastObject = nullptr;
 
 const char* g_lastError = "";
 int g_screenWidth = 480;
@@ -91,6 +96,7 @@ void Release(HGDIOBJ obj) {
 }
 
 void FreeDc(DcRec* dc) {
+    if (g_lastDc == dc) g_lastDc = nullptr;
     Release(dc->font);
     Release(dc->pen);
     Release(dc->brush);
@@ -126,10 +132,12 @@ void GdiSetScreenSize(int width, int height) {
 }
 
 DcRec* GdiDc(HDC dc) {
+    if (dc && dc == g_lastDc) return dc;
     if (!dc || !LiveDcs().count(dc)) {
         GdiFail("not a device context");
         return nullptr;
     }
+    g_lastDc = dc;
     return dc;
 }
 
@@ -139,10 +147,11 @@ GdiObjectRec* GdiObject(HGDIOBJ obj, int kind) {
         return nullptr;
     }
     bool stock = (obj >= &g_stock[0] && obj < &g_stock[kStockCount]) || obj == &g_defaultBitmap;
-    if (!stock && !LiveObjects().count(obj)) {
+    if (!stock && obj != g_lastObject && !LiveObjects().count(obj)) {
         GdiFail("not a GDI object");
         return nullptr;
     }
+    if (!stock) g_lastObject = obj;
     if (kind && obj->kind != kind) {
         GdiFail("GDI object of another kind");
         return nullptr;
@@ -267,6 +276,7 @@ BOOL DeleteObject(HGDIOBJ obj) {
     if (o->selected > 0) return GdiFail("DeleteObject of an object still selected into a DC");
     std::free(o->surface.pixels);
     std::free(o->bits);
+    if (g_lastObject == o) g_lastObject = nullptr;
     LiveObjects().erase(o);
     o->~GdiObjectRec();
     LocalFree(o);

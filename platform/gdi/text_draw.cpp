@@ -211,35 +211,39 @@ void BreakLines(FontInstance* f, const WCHAR* s, int n, UINT format, int width, 
 
 namespace {
 
-// Advances come from the font's table; the fit loop stops testing once a unit does
-// not fit, and the sums are stored only when asked for.
+// Sums of advances from the font's table: while the units fit, then the rest; the
+// running sums are stored only when asked for (a separate loop each way, so the
+// common loops carry no test for it).
+template <bool kSums, class Unit>
+int SumAdvances(FontInstance* f, const int* table, const Unit* text, int n, int maxExtent, int* dx, int* sum) {
+    int s = 0, i = 0;
+    if (maxExtent >= 0) {
+        for (; i < n; ++i) {
+            int next = s + UnitAdvance(f, table, text[i]);
+            if (next > maxExtent) break;
+            s = next;
+            if constexpr (kSums) dx[i] = s;
+        }
+    }
+    int fitted = maxExtent >= 0 ? i : n;
+    for (; i < n; ++i) {
+        s += UnitAdvance(f, table, text[i]);
+        if constexpr (kSums) dx[i] = s;
+    }
+    *sum = s;
+    return fitted;
+}
+
 template <class Unit>
 BOOL TextExtent(HDC dc, const Unit* text, int n, int maxExtent, int* fit, int* dx, SIZE* size) {
     DcRec* d = GdiDc(dc);
     if (!d || !size || n < 0 || (n > 0 && !text)) return FALSE;
     FontInstance* f = GdiDcFont(d, nullptr);
     const int* table = FontAdvances(f);
-    int sum = 0, i = 0;
-    if (maxExtent >= 0) {
-        for (; i < n; ++i) {
-            int next = sum + UnitAdvance(f, table, text[i]);
-            if (next > maxExtent) break;
-            sum = next;
-            if (dx) dx[i] = sum;
-        }
-    } else {
-        i = n;
-        for (int k = 0; k < n; ++k) {
-            sum += UnitAdvance(f, table, text[k]);
-            if (dx) dx[k] = sum;
-        }
-    }
-    if (fit) *fit = i;
-    if (dx) {
-        for (int k = i; k < n; ++k) dx[k] = sum += UnitAdvance(f, table, text[k]);
-    } else {
-        for (int k = i; k < n; ++k) sum += UnitAdvance(f, table, text[k]);
-    }
+    int sum = 0;
+    int fitted = dx ? SumAdvances<true>(f, table, text, n, maxExtent, dx, &sum)
+                    : SumAdvances<false>(f, table, text, n, maxExtent, dx, &sum);
+    if (fit) *fit = fitted;
     size->cx = sum;
     size->cy = FontHeight(f);
     return TRUE;
