@@ -211,25 +211,31 @@ void BreakLines(FontInstance* f, const WCHAR* s, int n, UINT format, int width, 
 
 namespace {
 
-// Sums of advances from the font's table: while the units fit, then the rest; the
-// running sums are stored only when asked for (a separate loop each way, so the
-// common loops carry no test for it).
-template <bool kSums, class Unit>
+// Sums of advances from the font's table, and how many leading units stay within
+// maxExtent (all of them when it is negative). With the running sums asked for, they
+// are summed first and the fit found from the end: advances are never negative, so
+// the sums only grow, and the loop that sums carries no test.
+template <class Unit>
 int SumAdvances(FontInstance* f, const int* table, const Unit* text, int n, int maxExtent, int* dx, int* sum) {
-    int s = 0, i = 0;
+    int s = 0;
+    if (dx) {
+        for (int i = 0; i < n; ++i) dx[i] = s += UnitAdvance(f, table, text[i]);
+        int fitted = n;
+        if (maxExtent >= 0)
+            while (fitted > 0 && dx[fitted - 1] > maxExtent) --fitted;
+        *sum = s;
+        return fitted;
+    }
+    int i = 0;
     if (maxExtent >= 0) {
         for (; i < n; ++i) {
             int next = s + UnitAdvance(f, table, text[i]);
             if (next > maxExtent) break;
             s = next;
-            if constexpr (kSums) dx[i] = s;
         }
     }
     int fitted = maxExtent >= 0 ? i : n;
-    for (; i < n; ++i) {
-        s += UnitAdvance(f, table, text[i]);
-        if constexpr (kSums) dx[i] = s;
-    }
+    for (; i < n; ++i) s += UnitAdvance(f, table, text[i]);
     *sum = s;
     return fitted;
 }
@@ -241,8 +247,7 @@ BOOL TextExtent(HDC dc, const Unit* text, int n, int maxExtent, int* fit, int* d
     FontInstance* f = GdiDcFont(d, nullptr);
     const int* table = FontAdvances(f);
     int sum = 0;
-    int fitted = dx ? SumAdvances<true>(f, table, text, n, maxExtent, dx, &sum)
-                    : SumAdvances<false>(f, table, text, n, maxExtent, dx, &sum);
+    int fitted = SumAdvances(f, table, text, n, maxExtent, dx, &sum);
     if (fit) *fit = fitted;
     size->cx = sum;
     size->cy = FontHeight(f);
