@@ -65,7 +65,9 @@ void CloseFloorView(FloorView* f) {
 
 }  // namespace
 
-int main() {
+// With an argument ("lesson" or "resize"), only that figure: handy under a profiler.
+int main(int argc, char** argv) {
+    std::string only = argc > 1 ? argv[1] : "";
     // Settings and instance sockets in a folder of this run only.
     std::string folder = std::filesystem::temp_directory_path() / ("velmora-bench-frame-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
@@ -84,7 +86,7 @@ int main() {
     std::printf("bench_frame: the reader's window at 480x640, view %dx%d\n", (int)shown->width, (int)shown->height);
 
     // A lesson change: the Right key, through the whole library once a round.
-    {
+    if (only.empty() || only == "lesson") {
         FloorView f;
         if (!OpenFloorView(&f, shown, 480, 640)) return 1;
         std::vector<uint32_t> pixels((size_t)shown->width * shown->height);
@@ -107,7 +109,7 @@ int main() {
     }
 
     // A resize: between two screen sizes, each step a resize.
-    {
+    if (only.empty() || only == "resize") {
         const int sizes[2][2] = {{480, 640}, {472, 628}};
         FloorView f[2];
         for (int i = 0; i < 2; ++i) {

@@ -213,8 +213,9 @@ namespace {
 
 // Sums of advances from the font's table, and how many leading units stay within
 // maxExtent (all of them when it is negative). With the running sums asked for, they
-// are summed first and the fit found from the end: advances are never negative, so
-// the sums only grow, and the loop that sums carries no test.
+// are summed first, so the loop that sums carries no test, and the fit is found from
+// the end, where it is near: advances are never negative (a font's widths are
+// unsigned, the test face's are positive), so the sums only grow.
 template <class Unit>
 int SumAdvances(FontInstance* f, const int* table, const Unit* text, int n, int maxExtent, int* dx, int* sum) {
     int s = 0;
