@@ -5,6 +5,7 @@
 #include "platform/heap.h"
 #include "platform/window/message.h"
 #include "platform/module.h"
+#include "platform/registry/registry.h"
 #include "platform/shell/ui_resources.h"
 #include "view/text_view.h"
 
@@ -55,6 +56,9 @@ void SaveAndQuit() {
         if (bitmap) DeleteObject(bitmap);
         bitmap = nullptr;
     }
+    // One file replacement for all of them: a kill mid-save must not pair a new
+    // position with the old lesson.
+    RegBeginBatch();
     if (g_app.searchString[0]) WriteSettingByteString(u"SearchString", g_app.searchString);
     if (g_app.font.face[0]) WriteSettingString(u"FontName", g_app.font.face);
     if (g_app.font.size != 0) WriteSettingNumber(u"FontSize", g_app.font.size);
@@ -67,6 +71,7 @@ void SaveAndQuit() {
         g_app.view = nullptr;
     }
     SaveBookmarks();
+    RegCommitBatch();
     FreeBookmarks();
     PostQuitMessage(0);
 }

@@ -15,6 +15,8 @@ constexpr WORD kSectionKey = 0x8877;     // a section with id 2167
 constexpr BYTE kSectionStyle = 0xC1;     // visible, open
 constexpr BYTE kEntryStyle = 0x81;       // visible
 constexpr size_t kHeaderSize = 4 + sizeof kSectionTitle;  // 14 bytes
+// The count is 16-bit: a longer list would be stored back cut short and without its 0.
+constexpr size_t kMaxBookmarks = 0xFFFF;
 
 BYTE* PutRecord(BYTE* at, WORD key, BYTE style, BYTE level, const char* title) {
     at[0] = (BYTE)key;
@@ -43,7 +45,7 @@ void LoadBookmarks() {
     // to its whole entries) and terminated, so no walk runs past the buffer.
     size_t entries = size / 2;
     size_t count = 0;
-    while (count < entries && (stored[2 * count] | stored[2 * count + 1]) != 0) ++count;
+    while (count < entries && count < kMaxBookmarks && (stored[2 * count] | stored[2 * count + 1]) != 0) ++count;
     uint16_t* list;
     if (count < entries) {
         list = (uint16_t*)stored;
@@ -82,7 +84,7 @@ int IsBookmarked() {
 }
 
 void AddBookmark() {
-    if (IsBookmarked()) return;
+    if (IsBookmarked() || g_app.bookmarkCount >= kMaxBookmarks) return;
     uint16_t* list = (uint16_t*)LocalAlloc(LMEM_FIXED, ((size_t)g_app.bookmarkCount + 2) * 2);
     if (!list) return;
     if (g_app.bookmarks) {

@@ -8,14 +8,16 @@
 // Sets the list to none and loads it (once, at start).
 void InitBookmarks();
 // Reads the stored value into a new list. A value of odd size or without its final 0
-// is cut to its whole entries before the first 0 and terminated.
+// is cut to its whole entries before the first 0 and terminated; a list is at most
+// 65,535 entries long (its count is 16-bit), and more are dropped.
 void LoadBookmarks();
 // Writes the list (an empty one as a single 0); 1 when written.
 int SaveBookmarks();
 void FreeBookmarks();
 // 1 when the current lesson is in the list.
 int IsBookmarked();
-// Appends the current lesson unless it is there; a failed allocation changes nothing.
+// Appends the current lesson unless it is there or the list is full; a failed
+// allocation changes nothing.
 void AddBookmark();
 // Removes the current lesson from the list.
 void RemoveBookmark();

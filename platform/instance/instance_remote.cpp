@@ -1,8 +1,7 @@
-// The caller's side: finding other instances, naming their windows with handles of
-// our own, and asking them about those windows.
-#include <dirent.h>
+// The caller's side: finding the running instance, naming its windows with handles of
+// our own, and asking it about those windows.
 #include <errno.h>
-#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +20,18 @@ namespace {
 constexpr uintptr_t kRemoteTag = (uintptr_t)1 << 62;
 constexpr size_t kMaxRemote = 256;
 static_assert(sizeof(uintptr_t) == 8, "remote handles need 64-bit pointers");
+// The window of an instance that did not answer: it runs, but nothing can be asked.
+constexpr uint64_t kUnknownWindow = ~(uint64_t)0;
+
+// The instance that once failed to answer: asked nothing more, so that a start does
+// not wait on a stopped process again and again.
+long g_silent = 0;
+
+long NowMs() {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+}
 
 struct Remote {
     long pid;
@@ -75,76 +86,56 @@ bool PutText(LPCWSTR text, uint16_t* length, uint16_t* units) {
     return true;
 }
 
-enum Outcome { ASKED, UNREACHABLE, STALE };
+enum Outcome { ANSWERED, REFUSED, SILENT };
 
-// One request to process `pid`; `replyMs` -1 waits as long as the peer lives. A
-// socket that refuses connections is a dead instance's: it is removed.
-Outcome Ask(long pid, const InstanceRequest& q, int replyMs, InstanceReply* r) {
+// One request to process `pid`, connecting within `connectMs`; `replyMs` -1 waits as
+// long as the peer lives.
+Outcome Ask(long pid, const InstanceRequest& q, int connectMs, int replyMs, InstanceReply* r) {
     int error = 0;
-    int fd = InstanceConnect(pid, &error);
-    if (fd < 0) {
-        if (error != ECONNREFUSED) return UNREACHABLE;
-        char path[200];
-        if (InstanceSocketPath(pid, path, sizeof path)) unlink(path);
-        return STALE;
-    }
-    bool ok = InstanceWriteAll(fd, &q, sizeof q, InstanceReplyTimeout()) &&
-              InstanceReadAll(fd, r, sizeof *r, replyMs) && r->magic == INSTANCE_MAGIC && r->status == INSTANCE_OK;
+    int fd = InstanceConnect(pid, &error, connectMs);
+    if (fd < 0) return SILENT;
+    bool heard = InstanceWriteAll(fd, &q, sizeof q, InstanceReplyTimeout()) &&
+                 InstanceReadAll(fd, r, sizeof *r, replyMs) && r->magic == INSTANCE_MAGIC;
     close(fd);
-    return ok ? ASKED : UNREACHABLE;
+    return !heard ? SILENT : r->status == INSTANCE_OK ? ANSWERED : REFUSED;
 }
 
-// The other instances, oldest socket first.
-std::vector<long> Peers() {
-    std::vector<long> out;
-    char folder[600];
-    if (InstanceFolder(false, folder, sizeof folder) == false) return out;
-    DIR* dir = opendir(folder);
-    if (!dir) return out;
-    struct Found {
-        long pid;
-        struct timespec made;
-    };
-    std::vector<Found> found;
-    long self = (long)getpid();
-    while (dirent* e = readdir(dir)) {
-        long pid;
-        int end = 0;
-        if (std::sscanf(e->d_name, "instance-%ld.sock%n", &pid, &end) != 1 || e->d_name[end] || pid <= 0 ||
-            pid == self)
-            continue;
-        char path[1200];
-        std::snprintf(path, sizeof path, "%s/%s", folder, e->d_name);
-        struct stat st;
-        if (lstat(path, &st) != 0) continue;
-        found.push_back(Found{pid, st.st_mtim});
+// Asks the running instance, waiting a short while for one that is starting (not
+// listening yet) or busy. Returns its pid with the reply; 0 when there is none; -1
+// when there is one that does not answer.
+long AskInstance(const InstanceRequest& q, InstanceReply* r) {
+    long deadline = NowMs() + InstanceConnectTimeout();
+    for (;;) {
+        long pid = InstanceLockHolder();
+        if (pid == 0) {
+            // Nobody runs: what sockets there are belong to the dead.
+            InstanceRemoveStaleSockets();
+            if (InstanceWanted()) InstanceListen();
+            return 0;
+        }
+        if (pid < 0 || pid == g_silent) return -1;
+        long left = deadline - NowMs();
+        Outcome asked = left > 0 ? Ask(pid, q, (int)left, (int)left, r) : SILENT;
+        if (asked == REFUSED) r->value = 0;
+        if (asked != SILENT) return pid;
+        if (NowMs() >= deadline) {
+            g_silent = pid;
+            return -1;
+        }
+        struct timespec pause{0, 20 * 1000000L};
+        nanosleep(&pause, nullptr);
     }
-    closedir(dir);
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-        if (a.made.tv_sec != b.made.tv_sec) return a.made.tv_sec < b.made.tv_sec;
-        if (a.made.tv_nsec != b.made.tv_nsec) return a.made.tv_nsec < b.made.tv_nsec;
-        return a.pid < b.pid;
-    });
-    for (const Found& f : found) out.push_back(f.pid);
-    return out;
-}
-
-// Asks every other instance in turn until one answers with a window.
-HWND AskEach(const InstanceRequest& q) {
-    for (long pid : Peers()) {
-        InstanceReply r;
-        if (Ask(pid, q, InstanceReplyTimeout(), &r) == ASKED && r.value) return MapRemote(pid, (uint64_t)r.value);
-    }
-    return nullptr;
 }
 
 // A question about one remote window; false when it cannot be asked.
 bool AskAbout(HWND remote, uint32_t op, InstanceReply* r, int replyMs) {
     const Remote* w = Lookup(remote);
-    if (!w || InstanceAnswering()) return false;
+    if (!w || InstanceAnswering() || w->handle == kUnknownWindow || w->pid == g_silent) return false;
     InstanceRequest q = NewRequest(op);
     q.hwnd = w->handle;
-    return Ask(w->pid, q, replyMs, r) == ASKED;
+    Outcome asked = Ask(w->pid, q, InstanceConnectTimeout(), replyMs, r);
+    if (asked == SILENT) g_silent = w->pid;
+    return asked == ANSWERED;
 }
 
 }  // namespace
@@ -163,12 +154,18 @@ HWND InstanceFindWindow(LPCWSTR className, LPCWSTR windowName) {
     InstanceRequest q = NewRequest(INSTANCE_FIND);
     if (!PutText(className, &q.classLength, q.className) || !PutText(windowName, &q.titleLength, q.title))
         return nullptr;
-    return AskEach(q);
+    InstanceReply r;
+    long pid = AskInstance(q, &r);
+    if (pid < 0 && InstanceLockHolder() == 0) pid = AskInstance(q, &r);  // it ended meanwhile
+    if (pid < 0) return MapRemote(-1, kUnknownWindow);
+    return pid ? MapRemote(pid, (uint64_t)r.value) : nullptr;
 }
 
 HWND InstanceForegroundWindow() {
     if (InstanceAnswering()) return nullptr;
-    return AskEach(NewRequest(INSTANCE_FOREGROUND));
+    InstanceReply r;
+    long pid = AskInstance(NewRequest(INSTANCE_FOREGROUND), &r);
+    return pid > 0 ? MapRemote(pid, (uint64_t)r.value) : nullptr;
 }
 
 HWND InstanceGetParent(HWND remote) {
@@ -190,7 +187,7 @@ BOOL InstanceSetForegroundWindow(HWND remote) {
 LRESULT InstanceSendMessage(HWND remote, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!(msg == WM_NULL || msg == WM_CLOSE || (msg == WM_COMMAND && lParam == 0))) return 0;
     const Remote* w = Lookup(remote);
-    if (!w || InstanceAnswering()) return 0;
+    if (!w || InstanceAnswering() || w->handle == kUnknownWindow || w->pid == g_silent) return 0;
     InstanceRequest q = NewRequest(INSTANCE_SEND);
     q.hwnd = w->handle;
     q.msg = msg;
@@ -198,5 +195,5 @@ LRESULT InstanceSendMessage(HWND remote, UINT msg, WPARAM wParam, LPARAM lParam)
     q.lParam = lParam;
     InstanceReply r;
     // The remote procedure may run a dialog for as long as the user keeps it open.
-    return Ask(w->pid, q, -1, &r) == ASKED ? (LRESULT)r.value : 0;
+    return Ask(w->pid, q, InstanceConnectTimeout(), -1, &r) == ANSWERED ? (LRESULT)r.value : 0;
 }

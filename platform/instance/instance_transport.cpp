@@ -1,6 +1,9 @@
-// The sockets between instances: the private folder, listening, connecting with the
-// peer's credentials checked, and reads and writes that never wait forever.
+// The sockets between instances: the private folder, the instance lock, listening,
+// connecting with the peer's credentials checked, and reads and writes that never
+// wait forever.
+#include <dirent.h>
 #include <errno.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -23,6 +26,9 @@ namespace {
 struct Transport {
     int listenFd = -1;
     long listenPid = 0;
+    int lockFd = -1;
+    long lockPid = 0;     // the process that took the lock (a forked child does not hold it)
+    bool wanted = false;  // InstanceListen was asked for
     bool exitHook = false;
     int connectMs = 2000;
     int replyMs = 3000;
@@ -83,6 +89,72 @@ bool Wait(int fd, short events, long deadline) {
     }
 }
 
+bool LockPath(char* out, size_t size) {
+    char folder[600];
+    return InstanceFolder(false, folder, sizeof folder) &&
+           std::snprintf(out, size, "%s/instance.lock", folder) < (int)size;
+}
+
+// Takes the instance lock without waiting. A POSIX record lock goes with its process
+// and reports its holder to others; it is also dropped when this process closes any
+// descriptor of the file, so the file is opened only here and in InstanceLockHolder,
+// which never runs in the holder.
+bool TakeLock() {
+    Transport& x = X();
+    char path[700];
+    if (!LockPath(path, sizeof path)) return false;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        int fd = open(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        struct flock fl{};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        if (fcntl(fd, F_SETLK, &fl) != 0) {
+            close(fd);
+            return false;
+        }
+        // The holder before us removes the file on its way out: a lock on a file the
+        // path no longer names would let a third process lock a new one.
+        struct stat held, named;
+        if (fstat(fd, &held) == 0 && lstat(path, &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino && S_ISREG(held.st_mode)) {
+            char pid[32];
+            int n = std::snprintf(pid, sizeof pid, "%ld\n", (long)getpid());
+            // Only a help for callers in another pid namespace: the lock stands anyway.
+            bool written = ftruncate(fd, 0) == 0 && pwrite(fd, pid, (size_t)n, 0) == n;
+            (void)written;
+            x.lockFd = fd;
+            x.lockPid = (long)getpid();
+            return true;
+        }
+        close(fd);
+    }
+    return false;
+}
+
+void ReleaseLock() {
+    Transport& x = X();
+    if (x.lockFd < 0) return;
+    if (x.lockPid == (long)getpid()) {
+        char path[700];
+        if (LockPath(path, sizeof path)) unlink(path);
+    }
+    close(x.lockFd);
+    x.lockFd = -1;
+    x.lockPid = 0;
+}
+
+// Whether somebody listens on the socket at `path`.
+bool Listening(const char* path) {
+    sockaddr_un addr;
+    if (!FillAddress(path, &addr)) return true;
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return true;
+    bool refused = connect(fd, (const sockaddr*)&addr, sizeof addr) != 0 && errno == ECONNREFUSED;
+    close(fd);
+    return !refused;
+}
+
 void RemoveOwnSocket() {
     char path[sizeof(sockaddr_un{}.sun_path)];
     if (X().listenPid && InstanceSocketPath(X().listenPid, path, sizeof path)) unlink(path);
@@ -117,11 +189,21 @@ bool InstanceSocketPath(long pid, char* out, size_t size) {
 bool InstanceListen() {
     Transport& x = X();
     if (x.listenFd >= 0) return true;
+    x.wanted = true;
+    if (!x.exitHook) {
+        x.exitHook = true;
+        atexit(StopAtExit);
+    }
     char folder[600], path[700], temp[700];
     if (!InstanceFolder(true, folder, sizeof folder)) {
         PlatformSetError("no private folder for the instance socket");
         return false;
     }
+    if (!InstanceHoldsLock() && !TakeLock()) {
+        PlatformSetError("another process is the running instance");
+        return false;
+    }
+    InstanceRemoveStaleSockets();
     long pid = (long)getpid();
     std::snprintf(path, sizeof path, "%s/instance-%ld.sock", folder, pid);
     std::snprintf(temp, sizeof temp, "%s/instance-%ld.new", folder, pid);
@@ -146,21 +228,67 @@ bool InstanceListen() {
     }
     x.listenFd = fd;
     x.listenPid = pid;
-    if (!x.exitHook) {
-        x.exitHook = true;
-        atexit(StopAtExit);
-    }
     return true;
 }
 
 void InstanceStop() {
     Transport& x = X();
-    if (x.listenFd < 0) return;
-    // A forked child inherits the socket but not the name: only the owner removes it.
-    if (x.listenPid == (long)getpid()) RemoveOwnSocket();
-    close(x.listenFd);
-    x.listenFd = -1;
-    x.listenPid = 0;
+    x.wanted = false;
+    if (x.listenFd >= 0) {
+        // A forked child inherits the socket but not the name: only the owner removes it.
+        if (x.listenPid == (long)getpid()) RemoveOwnSocket();
+        close(x.listenFd);
+        x.listenFd = -1;
+        x.listenPid = 0;
+    }
+    ReleaseLock();
+}
+
+bool InstanceHoldsLock() { return X().lockFd >= 0 && X().lockPid == (long)getpid(); }
+
+bool InstanceWanted() { return X().wanted; }
+
+long InstanceLockHolder() {
+    if (InstanceHoldsLock()) return 0;
+    char path[700];
+    if (!LockPath(path, sizeof path)) return 0;
+    int fd = open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return 0;
+    struct flock fl{};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    long pid = 0;
+    if (fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK) {
+        pid = fl.l_pid;
+        if (pid <= 0) {
+            // Held from another pid namespace: the holder wrote its pid in the file.
+            char text[32] = {};
+            if (pread(fd, text, sizeof text - 1, 0) > 0) pid = std::strtol(text, nullptr, 10);
+        }
+        if (pid <= 0) pid = -1;  // held, by whom we cannot tell
+    }
+    close(fd);
+    return pid;
+}
+
+void InstanceRemoveStaleSockets() {
+    char folder[600];
+    if (!InstanceFolder(false, folder, sizeof folder)) return;
+    DIR* dir = opendir(folder);
+    if (!dir) return;
+    long self = (long)getpid();
+    while (dirent* e = readdir(dir)) {
+        long pid;
+        int end = 0;
+        if (std::sscanf(e->d_name, "instance-%ld.sock%n", &pid, &end) != 1 || e->d_name[end] || pid <= 0 ||
+            pid == self)
+            continue;
+        char path[1200];
+        std::snprintf(path, sizeof path, "%s/%s", folder, e->d_name);
+        // A live process may have reused the pid: then only a refused connection tells.
+        if ((kill((pid_t)pid, 0) != 0 && errno == ESRCH) || !Listening(path)) unlink(path);
+    }
+    closedir(dir);
 }
 
 int InstanceListenFd() { return X().listenFd; }
@@ -198,7 +326,7 @@ bool InstanceServe(int timeoutMs) {
     }
 }
 
-int InstanceConnect(long pid, int* error) {
+int InstanceConnect(long pid, int* error, int timeoutMs) {
     char path[sizeof(sockaddr_un{}.sun_path)];
     sockaddr_un addr;
     if (!InstanceSocketPath(pid, path, sizeof path) || !FillAddress(path, &addr)) {
@@ -210,7 +338,7 @@ int InstanceConnect(long pid, int* error) {
         *error = errno;
         return -1;
     }
-    long deadline = NowMs() + X().connectMs;
+    long deadline = NowMs() + timeoutMs;
     for (;;) {
         if (connect(fd, (const sockaddr*)&addr, sizeof addr) == 0) break;
         int e = errno;

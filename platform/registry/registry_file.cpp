@@ -9,11 +9,12 @@
 //   "Odd"=hex(1):41,00
 //   @="default value"
 //
-// The reader is strict (anything it would not write, bar the tolerances below, makes
-// the whole file unreadable) so that a damaged file is noticed and kept aside rather
-// than half-loaded. Tolerated: a UTF-8 BOM, CRLF, blank and ';' comment lines,
-// whitespace around lines, hex lists continued with a trailing backslash, 1-8 digit
-// dwords, "" for the default value, repeated sections and values (the last wins).
+// The writer writes only what the reader reads back to the same tree. The reader
+// takes every line it can and skips, with a report, each one it cannot (a slip of a
+// hand editor must not cost every setting); a file that is not REGEDIT4 text at all is
+// refused whole. Tolerated: a UTF-8 BOM, CRLF, blank and ';' comment lines, whitespace
+// around lines, hex lists continued with a trailing backslash, 1-8 digit dwords, ""
+// for the default value, repeated sections and values (the last wins).
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_tree.h"
 
@@ -74,21 +75,35 @@ void AppendQuoted(std::string* out, const std::string& utf8) {
     out->push_back('"');
 }
 
+// Writes through a pointer: a file holds up to 64 MiB of this, and appending a
+// character at a time is most of the save.
 void AppendHex(std::string* out, size_t lineStart, const std::vector<BYTE>& data) {
     static const char kDigits[] = "0123456789abcdef";
-    size_t onLine = 0;
-    for (size_t i = 0; i < data.size(); ++i) {
-        bool last = i + 1 == data.size();
-        if (onLine > 0 && out->size() - lineStart + (last ? 2 : 3) > kHexLineWidth) {
-            out->append("\\\n  ");
-            lineStart = out->size() - 2;
+    size_t n = data.size();
+    if (n == 0) return;
+    size_t at = out->size();
+    // Only the first line can hold fewer than 24 bytes; a break costs 4 characters.
+    out->resize(at + n * 3 + (n / 24 + 2) * 4);
+    char* p = out->data() + at;
+    size_t column = at - lineStart, onLine = 0;
+    for (size_t i = 0; i < n; ++i) {
+        bool last = i + 1 == n;
+        if (onLine > 0 && column + (last ? 2 : 3) > kHexLineWidth) {
+            std::memcpy(p, "\\\n  ", 4);
+            p += 4;
+            column = 2;
             onLine = 0;
         }
-        out->push_back(kDigits[data[i] >> 4]);
-        out->push_back(kDigits[data[i] & 15]);
-        if (!last) out->push_back(',');
+        *p++ = kDigits[data[i] >> 4];
+        *p++ = kDigits[data[i] & 15];
+        column += 2;
+        if (!last) {
+            *p++ = ',';
+            ++column;
+        }
         ++onLine;
     }
+    out->resize(size_t(p - out->data()));
 }
 
 void FormatValue(std::string* out, const RegValueRec& v) {
@@ -144,6 +159,9 @@ void FormatNode(std::string* out, const RegNode& node, std::string* path, bool i
 
 // --- Reader ------------------------------------------------------------------------
 
+// Bad lines described one by one; a file with more only gets them counted.
+constexpr size_t kReportedLines = 10;
+
 struct Line {
     std::string_view text;  // without line end and surrounding whitespace
     int number;
@@ -152,16 +170,26 @@ struct Line {
 struct Parser {
     std::vector<Line> lines;
     size_t next = 0;
-    std::string* why;
-    int line = 0;
+    int line = 0;  // the line being read (a continued value moves it on)
+    RegParseReport* report;
+    const char* why = nullptr;  // set by a failing step
+    long badLines = 0;
 
     bool Fail(const char* what) {
-        if (why) {
-            char buf[96];
-            std::snprintf(buf, sizeof buf, "line %d: %s", line, what);
-            *why = buf;
-        }
+        why = what;
         return false;
+    }
+    void Bad(int number, const char* what) {
+        ++badLines;
+        if (!report) return;
+        ++report->badLines;
+        if (report->firstBad.size() < kReportedLines) report->firstBad.push_back(RegBadLine{number, what});
+    }
+    // After a value that was not taken: its continuation lines go with it.
+    void SkipContinuation() {
+        while (next > 0 && next < lines.size() && !lines[next - 1].text.empty() &&
+               lines[next - 1].text.back() == '\\')
+            ++next;
     }
 };
 
@@ -203,15 +231,15 @@ bool ReadQuoted(std::string_view* s, std::u16string* out) {
 bool ReadHexList(Parser* p, std::string_view s, std::vector<BYTE>* out) {
     if (s.empty()) return true;
     for (;;) {
-        if (s.size() < 2 || HexDigit(s[0]) < 0 || HexDigit(s[1]) < 0) return false;
+        if (s.size() < 2 || HexDigit(s[0]) < 0 || HexDigit(s[1]) < 0) return p->Fail("bad hex data");
         out->push_back(BYTE(HexDigit(s[0]) * 16 + HexDigit(s[1])));
-        if (out->size() > kRegMaxValueData) return false;
+        if (out->size() > kRegMaxValueData) return p->Fail("more than 1 MiB of data");
         s.remove_prefix(2);
         if (s.empty()) return true;
-        if (s[0] != ',') return false;
+        if (s[0] != ',') return p->Fail("bad hex data");
         s.remove_prefix(1);
         if (s == "\\") {
-            if (p->next >= p->lines.size()) return false;
+            if (p->next >= p->lines.size()) return p->Fail("hex data continued past the end");
             p->line = p->lines[p->next].number;
             s = p->lines[p->next++].text;
         }
@@ -221,7 +249,7 @@ bool ReadHexList(Parser* p, std::string_view s, std::vector<BYTE>* out) {
 bool ParseData(Parser* p, std::string_view s, RegValueRec* v) {
     if (!s.empty() && s[0] == '"') {
         std::u16string text;
-        if (!ReadQuoted(&s, &text) || !s.empty()) return false;
+        if (!ReadQuoted(&s, &text) || !s.empty()) return p->Fail("bad string");
         v->type = REG_SZ;
         for (char16_t c : text) {
             v->data.push_back(BYTE(c & 0xFF));
@@ -229,14 +257,14 @@ bool ParseData(Parser* p, std::string_view s, RegValueRec* v) {
         }
         v->data.push_back(0);
         v->data.push_back(0);
-        return v->data.size() <= kRegMaxValueData;
+        return v->data.size() <= kRegMaxValueData || p->Fail("more than 1 MiB of data");
     }
     if (s.substr(0, 6) == "dword:") {
         s.remove_prefix(6);
-        if (s.empty() || s.size() > 8) return false;
+        if (s.empty() || s.size() > 8) return p->Fail("bad dword");
         unsigned d = 0;
         for (char c : s) {
-            if (HexDigit(c) < 0) return false;
+            if (HexDigit(c) < 0) return p->Fail("bad dword");
             d = d * 16 + unsigned(HexDigit(c));
         }
         v->type = REG_DWORD;
@@ -250,44 +278,46 @@ bool ParseData(Parser* p, std::string_view s, RegValueRec* v) {
     if (s.substr(0, 4) == "hex(") {
         s.remove_prefix(4);
         size_t close = s.find("):");
-        if (close == std::string_view::npos || close == 0 || close > 8) return false;
+        if (close == std::string_view::npos || close == 0 || close > 8) return p->Fail("bad value type");
         DWORD type = 0;
         for (size_t i = 0; i < close; ++i) {
-            if (HexDigit(s[i]) < 0) return false;
+            if (HexDigit(s[i]) < 0) return p->Fail("bad value type");
             type = type * 16 + DWORD(HexDigit(s[i]));
         }
         v->type = type;
         return ReadHexList(p, s.substr(close + 2), &v->data);
     }
-    return false;
+    return p->Fail("bad value data");
 }
 
-bool ParseSection(std::string_view s, RegNode* root, RegNode** current) {
+// A header names a key below HKEY_CURRENT_USER; nothing is made unless all of it is
+// good, so a rejected header leaves no stray parents behind.
+bool ParseSection(Parser* p, std::string_view s, RegNode* root, RegNode** current) {
     // s is "[...]"; key names may hold ']' since the last one closes the header.
-    if (s.size() < 2 || s.back() != ']') return false;
+    if (s.size() < 2 || s.back() != ']') return p->Fail("bad section header");
     s = s.substr(1, s.size() - 2);
     size_t rootLen = sizeof kRootName - 1;
-    if (s.size() < rootLen) return false;
+    if (s.size() < rootLen) return p->Fail("bad section header");
     for (size_t i = 0; i < rootLen; ++i) {
-        if (FoldAscii(char16_t(s[i])) != FoldAscii(char16_t(kRootName[i]))) return false;
+        if (FoldAscii(char16_t(s[i])) != FoldAscii(char16_t(kRootName[i]))) return p->Fail("not a key of HKEY_CURRENT_USER");
     }
     s.remove_prefix(rootLen);
-    RegNode* node = root;
+    std::vector<std::u16string> path;
     while (!s.empty()) {
-        if (s[0] != '\\') return false;
+        if (s[0] != '\\') return p->Fail("bad section header");
         s.remove_prefix(1);
         size_t end = s.find('\\');
         std::string_view part = s.substr(0, end);
         std::u16string name;
-        if (!RegUtf8ToUtf16(part, &name) || !RegKeyNameValid(name)) return false;
-        RegNode* child = RegFindChild(node, name);
-        if (!child) {
-            node->children.push_back(std::make_unique<RegNode>());
-            child = node->children.back().get();
-            child->name = name;
-        }
-        node = child;
+        if (!RegUtf8ToUtf16(part, &name) || !RegKeyNameValid(name)) return p->Fail("bad key name");
+        if (path.size() == kRegMaxDepth) return p->Fail("key deeper than 32 levels");
+        path.push_back(std::move(name));
         s.remove_prefix(part.size());
+    }
+    RegNode* node = root;
+    for (const std::u16string& name : path) {
+        RegNode* child = RegFindChild(node, name);
+        node = child ? child : RegAddChild(node, name);
     }
     *current = node;
     return true;
@@ -302,14 +332,32 @@ bool ParseValue(Parser* p, std::string_view s, RegNode* node) {
     }
     if (s.empty() || s[0] != '=') return p->Fail("'=' expected after the value name");
     s.remove_prefix(1);
-    if (!ParseData(p, s, &v)) return p->Fail("bad value data");
+    if (!ParseData(p, s, &v)) return false;
     if (RegValueRec* old = RegFindValue(node, v.name)) {
         old->type = v.type;
         old->data = std::move(v.data);
+    } else if (node->values.size() >= kRegMaxValues) {
+        return p->Fail("more than 4096 values in the key");
     } else {
-        node->values.push_back(std::move(v));
+        RegAddValue(node, std::move(v));
     }
     return true;
+}
+
+std::u16string Folded(std::u16string_view name) {
+    std::u16string out(name);
+    for (char16_t& c : out) c = FoldAscii(c);
+    return out;
+}
+
+void Reindex(const std::vector<RegValueRec>& values, std::unordered_map<std::u16string, size_t>* at) {
+    at->clear();
+    for (size_t i = 0; i < values.size(); ++i) (*at)[Folded(values[i].name)] = i;
+}
+
+void Reindex(const std::vector<std::unique_ptr<RegNode>>& children, std::unordered_map<std::u16string, size_t>* at) {
+    at->clear();
+    for (size_t i = 0; i < children.size(); ++i) (*at)[Folded(children[i]->name)] = i;
 }
 
 }  // namespace
@@ -332,17 +380,13 @@ bool RegValueNameValid(std::u16string_view name) {
 }
 
 RegNode* RegFindChild(const RegNode* node, std::u16string_view name) {
-    for (const auto& c : node->children) {
-        if (RegNameEqual(c->name, name)) return c.get();
-    }
-    return nullptr;
+    auto it = node->childAt.find(Folded(name));
+    return it == node->childAt.end() ? nullptr : node->children[it->second].get();
 }
 
 RegValueRec* RegFindValue(const RegNode* node, std::u16string_view name) {
-    for (const RegValueRec& v : node->values) {
-        if (RegNameEqual(v.name, name)) return const_cast<RegValueRec*>(&v);
-    }
-    return nullptr;
+    auto it = node->valueAt.find(Folded(name));
+    return it == node->valueAt.end() ? nullptr : const_cast<RegValueRec*>(&node->values[it->second]);
 }
 
 RegNode* RegFindPath(const RegNode* root, const std::vector<std::u16string>& path) {
@@ -354,33 +398,78 @@ RegNode* RegFindPath(const RegNode* root, const std::vector<std::u16string>& pat
     return const_cast<RegNode*>(node);
 }
 
-bool RegistryParseText(const char* text, size_t size, RegNode* root, std::string* why) {
+RegNode* RegAddChild(RegNode* node, std::u16string_view name) {
+    node->childAt[Folded(name)] = node->children.size();
+    node->children.push_back(std::make_unique<RegNode>());
+    node->children.back()->name = name;
+    return node->children.back().get();
+}
+
+RegValueRec* RegAddValue(RegNode* node, RegValueRec value) {
+    node->valueAt[Folded(value.name)] = node->values.size();
+    node->values.push_back(std::move(value));
+    return &node->values.back();
+}
+
+bool RegRemoveChild(RegNode* node, std::u16string_view name) {
+    auto it = node->childAt.find(Folded(name));
+    if (it == node->childAt.end()) return false;
+    node->children.erase(node->children.begin() + ptrdiff_t(it->second));
+    Reindex(node->children, &node->childAt);
+    return true;
+}
+
+bool RegRemoveValue(RegNode* node, std::u16string_view name) {
+    auto it = node->valueAt.find(Folded(name));
+    if (it == node->valueAt.end()) return false;
+    node->values.erase(node->values.begin() + ptrdiff_t(it->second));
+    Reindex(node->values, &node->valueAt);
+    return true;
+}
+
+RegParseResult RegistryParseText(const char* text, size_t size, RegNode* root, RegParseReport* report) {
     Parser p;
-    p.why = why;
+    p.report = report;
+    auto notText = [&](const char* why) {
+        if (report) report->notText = why;
+        *root = RegNode();
+        return REG_PARSE_NOT_TEXT;
+    };
+    if (size > kRegMaxFileSize) return notText("larger than 64 MiB");
+    if (std::memchr(text, 0, size)) return notText("holds NUL bytes");
     if (size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0) {
         text += 3;
         size -= 3;
     }
     SplitLines(text, size, &p.lines);
-    p.line = 1;
-    if (p.lines.empty() || p.lines[0].text != "REGEDIT4") return p.Fail("REGEDIT4 expected");
+    if (p.lines.empty() || p.lines[0].text != "REGEDIT4") return notText("no REGEDIT4 header");
     p.next = 1;
     RegNode* current = nullptr;
+    bool underBadHeader = false;  // its values go with it, without a report each
     while (p.next < p.lines.size()) {
         const Line& l = p.lines[p.next++];
         p.line = l.number;
         std::string_view s = l.text;
         if (s.empty() || s[0] == ';') continue;
         if (s[0] == '[') {
-            if (!ParseSection(s, root, &current)) return p.Fail("bad section header");
+            underBadHeader = !ParseSection(&p, s, root, &current);
+            if (underBadHeader) {
+                current = nullptr;
+                p.Bad(l.number, p.why);
+            }
         } else if (s[0] == '"' || s[0] == '@') {
-            if (!current) return p.Fail("value outside a section");
-            if (!ParseValue(&p, s, current)) return false;
+            if (!current) {
+                if (!underBadHeader) p.Bad(l.number, "value outside a section");
+                p.SkipContinuation();
+            } else if (!ParseValue(&p, s, current)) {
+                p.Bad(p.line, p.why);
+                p.SkipContinuation();
+            }
         } else {
-            return p.Fail("unexpected line");
+            p.Bad(l.number, "unexpected line");
         }
     }
-    return true;
+    return p.badLines ? REG_PARSE_DAMAGED : REG_PARSE_OK;
 }
 
 void RegistryFormatText(const RegNode& root, std::string* out) {

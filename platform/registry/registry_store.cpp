@@ -36,14 +36,15 @@ bool Resolve(HKEY key, std::vector<std::u16string>* path, DWORD* access) {
     return true;
 }
 
-// Appends the components of a backslash path; false when one is not a valid name.
+// Appends the components of a backslash path; false when one is not a valid name or
+// the key would be deeper than the store keeps.
 bool AppendPath(LPCWSTR subKey, std::vector<std::u16string>* path) {
     std::u16string_view s = NameOf(subKey);
     while (!s.empty()) {
         size_t end = s.find(u'\\');
         std::u16string_view part = s.substr(0, end);
         if (!part.empty()) {
-            if (!RegKeyNameValid(part)) return false;
+            if (!RegKeyNameValid(part) || path->size() >= kRegMaxDepth) return false;
             path->emplace_back(part);
         }
         if (end == s.npos) break;
@@ -66,95 +67,60 @@ RegNode* NodeOf(RegNode* root, const std::vector<std::u16string>& path, LONG* er
     return node;
 }
 
-struct CreateArgs {
-    const std::vector<std::u16string>* base;
-    const std::vector<std::u16string>* full;
-    bool created;
-};
-
-LONG CreateChange(RegNode* root, void* arg, bool* changed) {
-    CreateArgs* a = static_cast<CreateArgs*>(arg);
-    LONG error;
-    if (!NodeOf(root, *a->base, &error)) return error;
+LONG CreateKey(RegNode* root, const RegChange& c, bool* changed, bool* created) {
     RegNode* node = root;
-    for (const std::u16string& part : *a->full) {
+    for (const std::u16string& part : c.path) {
         RegNode* child = RegFindChild(node, part);
         if (!child) {
-            node->children.push_back(std::make_unique<RegNode>());
-            child = node->children.back().get();
-            child->name = part;
+            child = RegAddChild(node, part);
             *changed = true;
+            *created = true;
         }
         node = child;
     }
-    a->created = *changed;
     return ERROR_SUCCESS;
 }
 
-struct SetArgs {
-    const std::vector<std::u16string>* path;
-    std::u16string_view name;
-    DWORD type;
-    const BYTE* data;
-    DWORD size;
-};
-
-LONG SetChange(RegNode* root, void* arg, bool* changed) {
-    SetArgs* a = static_cast<SetArgs*>(arg);
-    LONG error;
-    RegNode* node = NodeOf(root, *a->path, &error);
-    if (!node) return error;
-    std::vector<BYTE> data(a->data, a->data + a->size);
-    RegValueRec* v = RegFindValue(node, a->name);
+LONG SetValue(RegNode* node, const RegChange& c, bool* changed) {
+    RegValueRec* v = RegFindValue(node, c.name);
     if (!v) {
-        node->values.push_back(RegValueRec{std::u16string(a->name), a->type, std::move(data)});
+        if (node->values.size() >= kRegMaxValues) return ERROR_FILE_TOO_LARGE;
+        RegAddValue(node, RegValueRec{c.name, c.type, c.data});
         *changed = true;
-    } else if (v->type != a->type || v->data != data) {
-        v->type = a->type;
-        v->data = std::move(data);
+    } else if (v->type != c.type || v->data != c.data) {
+        v->type = c.type;
+        v->data = c.data;
         *changed = true;
     }
     return ERROR_SUCCESS;
 }
 
-LONG DeleteValueChange(RegNode* root, void* arg, bool* changed) {
-    SetArgs* a = static_cast<SetArgs*>(arg);
-    LONG error;
-    RegNode* node = NodeOf(root, *a->path, &error);
-    if (!node) return error;
-    for (size_t i = 0; i < node->values.size(); ++i) {
-        if (RegNameEqual(node->values[i].name, a->name)) {
-            node->values.erase(node->values.begin() + ptrdiff_t(i));
-            *changed = true;
-            return ERROR_SUCCESS;
-        }
-    }
-    return ERROR_FILE_NOT_FOUND;
-}
-
-struct DeleteKeyArgs {
-    const std::vector<std::u16string>* base;
-    const std::vector<std::u16string>* full;
-};
-
-LONG DeleteKeyChange(RegNode* root, void* arg, bool* changed) {
-    DeleteKeyArgs* a = static_cast<DeleteKeyArgs*>(arg);
-    LONG error;
-    if (!NodeOf(root, *a->base, &error)) return error;
-    std::vector<std::u16string> parentPath(a->full->begin(), a->full->end() - 1);
+LONG DeleteKey(RegNode* root, const RegChange& c, bool* changed) {
+    std::vector<std::u16string> parentPath(c.path.begin(), c.path.end() - 1);
     RegNode* parent = RegFindPath(root, parentPath);
-    if (!parent) return ERROR_FILE_NOT_FOUND;
-    for (size_t i = 0; i < parent->children.size(); ++i) {
-        if (RegNameEqual(parent->children[i]->name, a->full->back())) {
-            parent->children.erase(parent->children.begin() + ptrdiff_t(i));
-            *changed = true;
-            return ERROR_SUCCESS;
-        }
-    }
-    return ERROR_FILE_NOT_FOUND;
+    if (!parent || !RegRemoveChild(parent, c.path.back())) return ERROR_FILE_NOT_FOUND;
+    *changed = true;
+    return ERROR_SUCCESS;
 }
 
 }  // namespace
+
+LONG RegApplyChange(RegNode* root, const RegChange& c, bool* changed, bool* created) {
+    LONG error;
+    RegNode* base = NodeOf(root, c.base, &error);
+    if (!base) return error;
+    switch (c.kind) {
+        case RegChange::CREATE_KEY: return CreateKey(root, c, changed, created);
+        case RegChange::SET_VALUE: return SetValue(base, c, changed);
+        case RegChange::DELETE_VALUE:
+            if (!RegRemoveValue(base, c.name)) return ERROR_FILE_NOT_FOUND;
+            *changed = true;
+            return ERROR_SUCCESS;
+        case RegChange::DELETE_KEY: return DeleteKey(root, c, changed);
+    }
+    return ERROR_INVALID_PARAMETER;
+}
+
 
 LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options, DWORD access, PHKEY result) {
     std::vector<std::u16string> path;
@@ -192,10 +158,11 @@ LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, 
     }
     if (root && !RegFindPath(root, base)) return ERROR_KEY_DELETED;
     if (!(parentAccess & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
-    CreateArgs args{&base, &path, false};
-    error = RegistryModify(CreateChange, &args);
+    RegChange change{RegChange::CREATE_KEY, std::move(base), path, {}, 0, {}};
+    bool created = false;
+    error = RegistryModify(change, &created);
     if (error != ERROR_SUCCESS) return error;
-    if (disposition) *disposition = args.created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     return NewHandle(std::move(path), access, result);
 }
 
@@ -235,9 +202,9 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BY
     std::u16string_view valueName = NameOf(name);
     if ((!data && size) || size > kRegMaxValueData || !RegValueNameValid(valueName))
         return ERROR_INVALID_PARAMETER;
-    static const BYTE kNone = 0;
-    SetArgs args{&path, valueName, type, data ? data : &kNone, size};
-    return RegistryModify(SetChange, &args);
+    RegChange change{RegChange::SET_VALUE, std::move(path), {}, std::u16string(valueName), type, {}};
+    if (size) change.data.assign(data, data + size);
+    return RegistryModify(change, nullptr);
 }
 
 LONG RegCloseKey(HKEY key) {
@@ -252,8 +219,8 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR name) {
     DWORD access;
     if (!Resolve(key, &path, &access)) return ERROR_INVALID_HANDLE;
     if (!(access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
-    SetArgs args{&path, NameOf(name), 0, nullptr, 0};
-    return RegistryModify(DeleteValueChange, &args);
+    RegChange change{RegChange::DELETE_VALUE, std::move(path), {}, std::u16string(NameOf(name)), 0, {}};
+    return RegistryModify(change, nullptr);
 }
 
 LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
@@ -263,8 +230,8 @@ LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
     std::vector<std::u16string> base = path;
     if (!AppendPath(subKey, &path)) return ERROR_INVALID_PARAMETER;
     if (path.size() == base.size()) return ERROR_INVALID_PARAMETER;
-    DeleteKeyArgs args{&base, &path};
-    return RegistryModify(DeleteKeyChange, &args);
+    RegChange change{RegChange::DELETE_KEY, std::move(base), std::move(path), {}, 0, {}};
+    return RegistryModify(change, nullptr);
 }
 
 long RegistryOpenKeyCount() { return long(Handles().size()); }

@@ -148,6 +148,30 @@ TEST_F(Bookmarks, DamagedStoredValuesLoadSafely) {
     }
 }
 
+// The count is 16-bit: a longer stored list is cut to 65,535 entries, so it is
+// written back whole with its final 0, and a full list takes no more.
+TEST_F(Bookmarks, AListLongerThanItsCountCanHoldIsCut) {
+    for (size_t stored : {65535u, 65536u, 70000u}) {
+        SCOPED_TRACE(stored);
+        std::string bytes;
+        for (size_t i = 0; i < stored; ++i) bytes += std::string{(char)(1 + i % 200), '\0'};
+        bytes.append(2, '\0');
+        Store(u"Bookmarks", REG_BINARY, bytes.data(), (DWORD)bytes.size());
+        InitBookmarks();
+        ASSERT_EQ(g_app.bookmarkCount, 65535);
+        EXPECT_EQ(g_app.bookmarks[65535], 0);
+        g_app.lesson = 250;
+        AddBookmark();
+        EXPECT_EQ(g_app.bookmarkCount, 65535);
+        EXPECT_EQ(SaveBookmarks(), 1);
+        std::string saved = StoredBookmarks();
+        ASSERT_EQ(saved.size(), 65536u * 2);
+        EXPECT_EQ(saved.substr(0, 65535 * 2), bytes.substr(0, 65535 * 2));
+        EXPECT_EQ(saved.substr(65535 * 2), std::string(2, '\0'));
+        FreeBookmarks();
+    }
+}
+
 TEST_F(Bookmarks, AFailedAllocationKeepsTheOldList) {
     Toggle(5);
     long live = HeapLiveBlocks();

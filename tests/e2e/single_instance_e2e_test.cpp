@@ -162,7 +162,7 @@ TEST(SingleInstance, AStaleSocketIsRemovedAndTheStartRunsNormally) {
     std::set<std::string> sockets;
     for (const auto& e : std::filesystem::directory_iterator(home.InstanceFolder()))
         sockets.insert(e.path().filename().string());
-    EXPECT_EQ(sockets, (std::set<std::string>{"instance-" + std::to_string(reader.pid) + ".sock"}));
+    EXPECT_EQ(sockets, (std::set<std::string>{"instance-" + std::to_string(reader.pid) + ".sock", "instance.lock"}));
     const std::vector<DumpLine> tree = ParseDump(ReadFile(dump));
     EXPECT_NE(FindLine(tree, "Almarest-Velmora"), nullptr) << ReadFile(dump);
 
@@ -170,7 +170,7 @@ TEST(SingleInstance, AStaleSocketIsRemovedAndTheStartRunsNormally) {
     RunResult run = reader.Wait(10000);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Settings(home)["lesson"].dword, 1u);
-    // Its own socket goes with it.
+    // Its own socket and its lock go with it.
     EXPECT_TRUE(std::filesystem::is_empty(home.InstanceFolder()));
 }
 

@@ -8,23 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "gdi_canvas.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
 #include "window_recorder.h"
 
 namespace {
 
-// A memory DC on a 32-bpp bitmap whose every pixel differs from its neighbours.
-struct Patterned {
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ oldBitmap = nullptr;
-    HFONT font = nullptr;
-    HGDIOBJ oldFont = nullptr;
-    int width, height;
-    std::vector<COLORREF> ref;  // the reference image, COLORREF values
+// A canvas whose every pixel differs from its neighbours, and its reference image.
+struct Patterned : Canvas {
+    std::vector<COLORREF> ref;  // COLORREF values
 
-    Patterned(int w, int h) : width(w), height(h) {
+    Patterned(int w, int h) : Canvas(w, h) {
         std::vector<uint32_t> bits((size_t)w * h);
         ref.resize(bits.size());
         for (int y = 0; y < h; ++y)
@@ -33,26 +28,13 @@ struct Patterned {
                 bits[(size_t)y * w + x] = p;  // 0x00RRGGBB
                 ref[(size_t)y * w + x] = ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
             }
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateBitmap(w, h, 1, 32, bits.data());
-        oldBitmap = SelectObject(dc, bitmap);
-    }
-    ~Patterned() {
-        if (font) {
-            SelectObject(dc, oldFont);
-            DeleteObject(font);
-        }
-        SelectObject(dc, oldBitmap);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    void UseFont(const char16_t* face, int height) {
-        LOGFONTW lf{};
-        lf.lfHeight = height;
-        lf.lfWeight = FW_NORMAL;
-        std::memcpy(lf.lfFaceName, face, (std::char_traits<char16_t>::length(face) + 1) * sizeof(char16_t));
-        font = CreateFontIndirectW(&lf);
-        oldFont = SelectObject(dc, font);
+        HDC source = CreateCompatibleDC(nullptr);
+        HBITMAP pattern = CreateBitmap(w, h, 1, 32, bits.data());
+        HGDIOBJ old = SelectObject(source, pattern);
+        BitBlt(dc, 0, 0, w, h, source, 0, 0, SRCCOPY);
+        SelectObject(source, old);
+        DeleteObject(pattern);
+        DeleteDC(source);
     }
     COLORREF& Ref(int x, int y) { return ref[(size_t)y * width + x]; }
     // The first pixel that differs from the reference, as text; "" when none does.

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -343,6 +344,101 @@ TEST_F(InstanceTest, ForegroundParentAndActivationOfTheRunningInstance) {
     EXPECT_EQ(InstanceForegroundWindow(), nullptr);
     EXPECT_TRUE(InstanceSetForegroundWindow(w));
     EXPECT_EQ(InstanceForegroundWindow(), w);
+}
+
+// ---- Who runs: the lock --------------------------------------------------------------------
+
+// Processes started together race for the lock: exactly one wins, however many.
+TEST_F(InstanceTest, OfManyProcessesStartedAtOnceExactlyOneIsTheInstance) {
+    constexpr int kProcesses = 20;
+    int go[2], told[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(told), 0);
+    fflush(nullptr);
+    pid_t pids[kProcesses];
+    for (pid_t& pid : pids) {
+        pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(go[1]);
+            char c;
+            if (read(go[0], &c, 1) != 0) _exit(1);  // all start when the pipe closes
+            char won = InstanceListen() ? 'w' : 'l';
+            if (write(told[1], &won, 1) != 1) _exit(1);
+            // Holds on until killed, as a running reader would.
+            for (;;) pause();
+        }
+    }
+    close(go[0]);
+    close(told[1]);
+    close(go[1]);
+    int winners = 0, losers = 0;
+    for (int i = 0; i < kProcesses; ++i) {
+        char c = 0;
+        struct pollfd p{told[0], POLLIN, 0};
+        ASSERT_EQ(poll(&p, 1, 10000), 1);
+        ASSERT_EQ(read(told[0], &c, 1), 1);
+        (c == 'w' ? winners : losers)++;
+    }
+    close(told[0]);
+    EXPECT_EQ(winners, 1);
+    EXPECT_EQ(losers, kProcesses - 1);
+    long holder = InstanceLockHolder();
+    EXPECT_NE(std::find(std::begin(pids), std::end(pids), (pid_t)holder), std::end(pids));
+    for (pid_t pid : pids) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    // The lock went with its holder.
+    EXPECT_EQ(InstanceLockHolder(), 0);
+    ASSERT_TRUE(InstanceListen());
+    InstanceStop();
+}
+
+// A stopped instance still runs: a start waits for it once, briefly, then treats it as
+// running without asking it anything more.
+TEST_F(InstanceTest, AStoppedInstanceCountsAsRunningAfterOneShortWait) {
+    InstanceSetTimeouts(500, 3000);
+    StartPeer();
+    ASSERT_EQ(kill(peer_, SIGSTOP), 0);
+    EXPECT_FALSE(InstanceListen()) << "a second instance";
+    auto start = std::chrono::steady_clock::now();
+    HWND w = FindMain();
+    EXPECT_NE(w, nullptr) << "a stopped instance was taken for none";
+    EXPECT_GE(Ms(start), 400);
+    EXPECT_LT(Ms(start), 1500);
+    // Nothing more is asked of it.
+    start = std::chrono::steady_clock::now();
+    EXPECT_EQ(FindMain(), w);
+    EXPECT_EQ(InstanceForegroundWindow(), nullptr);
+    EXPECT_FALSE(InstanceSetForegroundWindow(w));
+    EXPECT_EQ(InstanceSendMessage(w, WM_COMMAND, CMD_SLOW, 0), 0);
+    EXPECT_LT(Ms(start), 300);
+    EXPECT_FALSE(InstanceHoldsLock());
+    kill(peer_, SIGCONT);
+    InstanceStop();
+}
+
+// A dead instance costs nothing: its socket and lock file are left, but no lock.
+TEST_F(InstanceTest, ADeadInstanceCostsNoWaitAndIsTakenOver) {
+    StartPeer();
+    EXPECT_FALSE(InstanceListen());
+    ASSERT_NE(FindMain(), nullptr);
+    long pid = peer_;
+    kill(peer_, SIGKILL);
+    waitpid(peer_, nullptr, 0);
+    peer_ = -1;
+    EXPECT_TRUE(fs::exists(SocketOf(pid)));
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(FindMain(), nullptr);
+    EXPECT_LT(Ms(start), 200);
+    EXPECT_FALSE(fs::exists(SocketOf(pid)));
+    // This process asked to be the instance, and now is.
+    EXPECT_TRUE(InstanceHoldsLock());
+    EXPECT_TRUE(fs::exists(SocketOf(getpid())));
+    InstanceStop();
+    EXPECT_FALSE(fs::exists(Folder() + "/instance.lock"));
+    EXPECT_EQ(InstanceLockHolder(), 0);
 }
 
 // ---- The transport ----------------------------------------------------------------------

@@ -141,6 +141,54 @@ TEST_F(RegistryTest, KillDuringSaveLeavesOldOrNewFile) {
     RecordProperty("kills_seen_new", sawB);
 }
 
+// The exit save's values in one batch, saved over and over by a child that is killed
+// at random moments: "Lesson" and "LastPosition" (and the bookmarks) must always come
+// from the same save.
+TEST_F(RegistryTest, KillDuringABatchedSaveKeepsItsValuesTogether) {
+    struct Saved {
+        DWORD lesson, position;
+    };
+    const Saved kSaves[] = {{5, 50}, {7, 70}};
+    auto save = [&](const Saved& v) {
+        RegBeginBatch();
+        Set(u"SearchString", REG_BINARY, {'i', 'r', 'o', 'n', 0});
+        Set(u"LastPosition", REG_DWORD, DwordBytes(v.position));
+        Set(u"Flags", REG_DWORD, DwordBytes(0xD1140040));
+        Set(u"Lesson", REG_DWORD, DwordBytes(v.lesson));
+        Set(u"Bookmarks", REG_BINARY, {BYTE(v.lesson), 0, 0, 0});
+        return RegCommitBatch();
+    };
+    ASSERT_EQ(save(kSaves[0]), ERROR_SUCCESS);
+    std::mt19937 rng(20240612);
+    std::uniform_int_distribution<int> delayUs(300, 8000);
+    int seen[2] = {0, 0};
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    for (int round = 0; round < 40 && std::chrono::steady_clock::now() < deadline; ++round) {
+        fflush(nullptr);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            RegistryReset();
+            for (int i = 0;; ++i) save(kSaves[(i + 1) % 2]);
+        }
+        usleep(useconds_t(delayUs(rng)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        SCOPED_TRACE(::testing::Message() << "round " << round);
+        NewProcess();
+        std::vector<BYTE> lesson = Get(u"Lesson").data, position = Get(u"LastPosition").data;
+        bool first = lesson == DwordBytes(5);
+        ASSERT_TRUE(first || lesson == DwordBytes(7));
+        ASSERT_EQ(position, DwordBytes(first ? 50 : 70)) << "a position from another save";
+        ASSERT_EQ(Get(u"Bookmarks").data, (std::vector<BYTE>{BYTE(first ? 5 : 7), 0, 0, 0}));
+        ++seen[first ? 0 : 1];
+    }
+    EXPECT_GT(seen[0] + seen[1], 10);
+    RecordProperty("kills_seen_first", seen[0]);
+    RecordProperty("kills_seen_second", seen[1]);
+}
+
 // Two processes writing different values at once: with the lock and the re-read
 // before each change, no write is lost.
 TEST_F(RegistryTest, ConcurrentWritersLoseNothing) {

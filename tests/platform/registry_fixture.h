@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +36,51 @@ inline std::vector<BYTE> Utf16Bytes(std::u16string_view s) {
 
 inline std::vector<BYTE> DwordBytes(DWORD d) {
     return {BYTE(d), BYTE(d >> 8), BYTE(d >> 16), BYTE(d >> 24)};
+}
+
+// What the code under test writes to stderr while one of these lives.
+class CaptureStderr {
+public:
+    CaptureStderr() {
+        std::fflush(stderr);
+        char tmpl[] = "/tmp/velmora-stderr-XXXXXX";
+        fd_ = mkstemp(tmpl);
+        path_ = tmpl;
+        saved_ = dup(2);
+        dup2(fd_, 2);
+    }
+    ~CaptureStderr() {
+        Stop();
+        std::filesystem::remove(path_);
+    }
+    // The text so far; ends the capture.
+    std::string Text() {
+        Stop();
+        std::ifstream in(path_, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+private:
+    void Stop() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, 2);
+        close(saved_);
+        close(fd_);
+        saved_ = -1;
+    }
+    int fd_ = -1, saved_ = -1;
+    std::string path_;
+};
+
+// How many lines of `text` hold `what`.
+inline int LinesWith(const std::string& text, const std::string& what) {
+    std::istringstream in(text);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) n += line.find(what) != std::string::npos;
+    return n;
 }
 
 class RegistryTest : public ::testing::Test {

@@ -259,54 +259,72 @@ TEST_F(RegistryTest, DeleteKeyTakesItsSubtreeAndStrandsOpenHandles) {
     EXPECT_EQ(ReadText().find("Almarest"), std::string::npos);
 }
 
-TEST_F(RegistryTest, UnusableFileIsKeptAsideAndReadsAsEmpty) {
-    const char* kSection = "[HKEY_CURRENT_USER\\Software\\Orlavex\\Almarest-Velmora]\n";
-    const std::string cases[] = {
-        "",
-        "garbage\n",
-        std::string("\0\0\xff\xfe", 4),
-        "REGEDIT5\n\n" + std::string(kSection),
-        "Windows Registry Editor Version 5.00\n",
-        "\nREGEDIT4\n",
-        "REGEDIT4\n\n\"Flags\"=dword:00000001\n",
-        "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software]\n",
-        "REGEDIT4\n\n[HKEY_CURRENT_USER\\\\Software]\n",
-        "REGEDIT4\n\n[HKEY_CURRENT_USERX\\Software]\n",
-        "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\n",
-        "REGEDIT4\n\n" + std::string(kSection) + "\"Flags\"=dword:123456789\n",
-        "REGEDIT4\n\n" + std::string(kSection) + "\"Flags\"=dword:\n",
-        "REGEDIT4\n\n" + std::string(kSection) + "\"Flags\"=dword:12g4\n",
-        "REGEDIT4\n\n" + std::string(kSection) + "\"Flags\"=qword:1\n",
-        "REGEDIT4\n\n" + std::string(kSection) + "\"Flags\"\n",
-        "REGEDIT4\n\n" + std::string(kSection) + "\"Flags=dword:1\n",
-        "REGEDIT4\n\n" + std::string(kSection) + "\"S\"=\"unterminated\n",
-        "REGEDIT4\n\n" + std::string(kSection) + "\"S\"=\"bad \\n escape\"\n",
-        "REGEDIT4\n\n" + std::string(kSection) + "\"S\"=\"x\" trailing\n",
-        "REGEDIT4\n\n" + std::string(kSection) + "\"S\"=\"\xc3\x28\"\n",
-        "REGEDIT4\n\n" + std::string(kSection) + "\"S\"=\"\xed\xa0\x80\"\n",
-        "REGEDIT4\n\n" + std::string(kSection) + "\"B\"=hex:0,1\n",
-        "REGEDIT4\n\n" + std::string(kSection) + "\"B\"=hex:01,\n",
-        "REGEDIT4\n\n" + std::string(kSection) + "\"B\"=hex:01,\\\n",
-        "REGEDIT4\n\n" + std::string(kSection) + "\"B\"=hex:01;02\n",
-        "REGEDIT4\n\n" + std::string(kSection) + "\"B\"=hex(zz):01\n",
-        "REGEDIT4\n\n" + std::string(kSection) + "\"B\"=-\n",
-        "REGEDIT4\n\n[-HKEY_CURRENT_USER\\Software]\n",
-        "REGEDIT4\n\n" + std::string(kSection) + "stray words\n",
-    };
-    int index = 0;
-    for (const std::string& bad : cases) {
-        SCOPED_TRACE(::testing::Message() << "case " << index++ << ": " << bad);
-        WriteText(bad);
-        NewProcess();
-        EXPECT_EQ(Get(u"Flags").rc, ERROR_FILE_NOT_FOUND);
-        EXPECT_FALSE(Exists("registry.reg"));
-        EXPECT_EQ(ReadText("registry.reg.bad"), bad) << "the older .bad is replaced";
-        EXPECT_NE(std::string(RegistryLastError()), "");
-        // The next write starts a fresh, good file.
-        ASSERT_EQ(Set(u"Flags", REG_DWORD, DwordBytes(7)), ERROR_SUCCESS);
-        NewProcess();
-        EXPECT_EQ(Get(u"Flags").data, DwordBytes(7));
+std::u16string TwoUnits(char16_t a, char16_t b) { return std::u16string{a, b}; }
+
+// The store refuses what would make a file it could not read back whole: keys deeper
+// than 32 levels, a 4,097th value in a key, a file past 64 MiB.
+TEST_F(RegistryTest, ChangesPastTheLimitsAreRefused) {
+    std::u16string deep;
+    for (int i = 0; i < 32; ++i) deep += (i ? u"\\k" : u"k") + std::u16string(1, char16_t(u'a' + i % 26));
+    ASSERT_EQ(Set(deep.c_str(), u"x", REG_DWORD, DwordBytes(1)), ERROR_SUCCESS);
+    HKEY k = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, deep.c_str(), 0, KEY_ALL_ACCESS, &k), ERROR_SUCCESS);
+    HKEY sub = reinterpret_cast<HKEY>(1);
+    EXPECT_EQ(RegCreateKeyExW(k, u"one-too-many", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sub, nullptr),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(sub, nullptr);
+    EXPECT_EQ(RegOpenKeyExW(k, u"one-too-many", 0, KEY_READ, &sub), ERROR_INVALID_PARAMETER);
+    RegCloseKey(k);
+
+    ASSERT_EQ(RegBeginBatch(), ERROR_SUCCESS);
+    for (int i = 1; i < 4096; ++i)
+        ASSERT_EQ(Set(TwoUnits(u'v', char16_t(0x4E00 + i)).c_str(), REG_DWORD, DwordBytes(i)), ERROR_SUCCESS);
+    ASSERT_EQ(Set(u"last", REG_DWORD, DwordBytes(0)), ERROR_SUCCESS);  // the 4,096th
+    EXPECT_EQ(Set(u"more", REG_DWORD, DwordBytes(0)), ERROR_FILE_TOO_LARGE);
+    EXPECT_EQ(Set(u"LAST", REG_DWORD, DwordBytes(1)), ERROR_SUCCESS) << "a name the key holds is replaced";
+    ASSERT_EQ(RegCommitBatch(), ERROR_SUCCESS);
+    NewProcess();
+    CaptureStderr err;
+    EXPECT_EQ(Get(u"last").data, DwordBytes(1));
+    EXPECT_EQ(Get(u"more").rc, ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(err.Text(), "") << "the full key reads back whole";
+
+    // 64 MiB: 1 MiB values take three bytes of text a byte.
+    std::string before = ReadText();
+    std::vector<BYTE> mebibyte(1u << 20, 0xAB);
+    ASSERT_EQ(RegBeginBatch(), ERROR_SUCCESS);
+    for (int i = 0; i < 22; ++i)
+        ASSERT_EQ(Set(u"Software\\Big", TwoUnits(u'b', char16_t(u'a' + i)).c_str(), REG_BINARY, mebibyte), ERROR_SUCCESS);
+    EXPECT_EQ(RegCommitBatch(), ERROR_FILE_TOO_LARGE);
+    EXPECT_EQ(ReadText(), before);
+}
+
+// A file past the limits, as written by hand: its good part is kept, and what is
+// saved then reads back whole.
+TEST_F(RegistryTest, AFilePastTheLimitsKeepsWhatFitsAndIsSavedWithinThem) {
+    std::string text = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Orlavex\\Almarest-Velmora]\n";
+    for (int i = 0; i < 5000; ++i) text += "\"v" + std::to_string(i) + "\"=dword:1\n";
+    std::string deep = "[HKEY_CURRENT_USER";
+    for (int i = 0; i < 40; ++i) deep += "\\d" + std::to_string(i);
+    text += deep + "]\n\"x\"=dword:1\n";
+    WriteText(text);
+    NewProcess();
+    {
+        CaptureStderr err;
+        EXPECT_EQ(Get(u"v4095").data, DwordBytes(1));
+        EXPECT_EQ(Get(u"v4096").rc, ERROR_FILE_NOT_FOUND);
+        std::string said = err.Text();
+        EXPECT_EQ(LinesWith(said, ":4100: more than 4096 values in the key"), 1) << said;
+        EXPECT_EQ(LinesWith(said, "more damaged lines skipped"), 1) << said;
     }
+    ASSERT_EQ(Set(u"Lesson", REG_DWORD, DwordBytes(4)), ERROR_FILE_TOO_LARGE) << "the key is full";
+    ASSERT_EQ(Set(u"v0", REG_DWORD, DwordBytes(4)), ERROR_SUCCESS);
+    EXPECT_EQ(ReadText("registry.reg.bad"), text);
+    NewProcess();
+    CaptureStderr err;
+    EXPECT_EQ(Get(u"v0").data, DwordBytes(4));
+    EXPECT_EQ(Get(u"d0", u"x").rc, ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(err.Text(), "");
 }
 
 TEST_F(RegistryTest, SomethingThatIsNotAFileIsKeptAsideWithoutHanging) {
