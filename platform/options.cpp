@@ -15,7 +15,7 @@
 #include "platform/window/window_internal.h"
 
 namespace {
-PlatformOptions& O() {
+PlatformOptions& Options() {
     static PlatformOptions o{false, "", 480, 640, 1, 5, 0};
     return o;
 }
@@ -62,7 +62,7 @@ const char kHelp[] =
 }  // namespace
 
 int PlatformInit(int* argc, char** argv) {
-    PlatformOptions& o = O();
+    PlatformOptions& o = Options();
     o = PlatformOptions{false, "", 480, 640, 1, 5, 0};
     int out = 1;
     for (int i = 1; i < *argc; ++i) {
@@ -161,12 +161,11 @@ void PlatformShutdown() {
     BackendSelect(nullptr);
 }
 
-const PlatformOptions* PlatformGetOptions() { return &O(); }
 
 BOOL GetVersionExW(OSVERSIONINFOW* info) {
     if (!info) return FALSE;
-    info->dwMajorVersion = O().shellMajor;
-    info->dwMinorVersion = O().shellMinor;
+    info->dwMajorVersion = Options().shellMajor;
+    info->dwMinorVersion = Options().shellMinor;
     info->dwBuildNumber = 0;
     info->dwPlatformId = 3;  // the handheld platform
     info->szCSDVersion[0] = 0;

@@ -44,7 +44,6 @@ enum : int {
 int PlatformInit(int* argc, char** argv);
 // Destroys every remaining window and closes the backend.
 void PlatformShutdown();
-const PlatformOptions* PlatformGetOptions();
 // The shell's version: 5.0, or what --shell-version said. TRUE.
 BOOL GetVersionExW(OSVERSIONINFOW* info);
 // Why the last layer call failed, in English; "" when none has.

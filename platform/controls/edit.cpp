@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/control_class.h"
 #include "platform/controls/controls.h"
 #include "platform/gdi/gdi.h"
 #include "platform/heap.h"
@@ -50,7 +51,7 @@ struct Edit {
     bool dragging;
 };
 
-Edit* Get(HWND hwnd) { return (Edit*)GetWindowLongPtrW(hwnd, 0); }
+Edit* Get(HWND hwnd) { return (Edit*)ControlState(hwnd); }
 
 DWORD Style(const Edit* e) { return (DWORD)GetWindowLongW(e->hwnd, GWL_STYLE); }
 bool Multi(const Edit* e) { return (Style(e) & ES_MULTILINE) != 0; }
@@ -470,18 +471,8 @@ void Paint(Edit* e, HDC dc) {
     SelectObject(dc, oldFont);
 }
 
-bool IsEdit(HWND hwnd) {
-    WCHAR name[16];
-    int n = GetClassNameW(hwnd, name, 16);
-    const char* want = "edit";
-    if (n != 4) return false;
-    for (int i = 0; i < 4; ++i)
-        if ((name[i] | 0x20) != want[i]) return false;
-    return true;
-}
-
 void DumpEdit(HWND hwnd, DumpOut* out) {
-    if (!IsEdit(hwnd)) return;
+    if (!ControlIs(hwnd, kEditClass)) return;
     const Edit* e = Get(hwnd);
     if (!e) return;
     char flag[48];
@@ -499,7 +490,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         e->limit = kDefaultLimit;
         const CREATESTRUCTW* cs = (const CREATESTRUCTW*)lParam;
         if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) e->text = cs->lpszName;
-        SetWindowLongPtrW(hwnd, 0, (LONG_PTR)e);
+        ControlSetState(hwnd, e);
         Mirror(e);
         e->rows.push_back(Row{0, Len(e)});
         return TRUE;
@@ -507,7 +498,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!e) return DefWindowProcW(hwnd, msg, wParam, lParam);
     switch (msg) {
         case WM_NCDESTROY:
-            SetWindowLongPtrW(hwnd, 0, 0);
+            ControlSetState(hwnd, nullptr);
             e->~Edit();
             LocalFree(e);
             return 0;
@@ -647,13 +638,4 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-bool RegisterEditClass() {
-    DumpAddHook(DumpEdit);
-    WNDCLASSW wc{};
-    if (GetClassInfoW(nullptr, u"EDIT", &wc)) return true;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = EditProc;
-    wc.cbWndExtra = sizeof(Edit*);
-    wc.lpszClassName = u"EDIT";
-    return RegisterClassW(&wc) != 0;
-}
+const ControlClass kEditClass = {u"EDIT", EditProc, CS_DBLCLKS, DumpEdit};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/control_class.h"
 #include "platform/controls/controls.h"
 #include "platform/gdi/gdi.h"
 #include "platform/heap.h"
@@ -46,7 +47,7 @@ struct ListBox {
     int wheel;      // wheel distance not yet a whole notch
 };
 
-ListBox* Get(HWND hwnd) { return (ListBox*)GetWindowLongPtrW(hwnd, 0); }
+ListBox* Get(HWND hwnd) { return (ListBox*)ControlState(hwnd); }
 int Count(const ListBox* l) { return (int)l->items.size(); }
 
 // Case folding for sorting and prefix search: ASCII and Latin-1 letters.
@@ -337,18 +338,9 @@ void Paint(ListBox* l, HDC dc) {
     if (BarShown(l)) PaintBar(l, dc);
 }
 
-bool IsListBox(HWND hwnd) {
-    WCHAR name[16];
-    const char* want = "listbox";
-    if (GetClassNameW(hwnd, name, 16) != 7) return false;
-    for (int i = 0; i < 7; ++i)
-        if ((name[i] | 0x20) != want[i]) return false;
-    return true;
-}
-
 // Every row as `item "text"[ selected]`, then the bar when it shows.
 void DumpListBox(HWND hwnd, DumpOut* out) {
-    if (!IsListBox(hwnd)) return;
+    if (!ControlIs(hwnd, kListBoxClass)) return;
     const ListBox* l = Get(hwnd);
     if (!l) return;
     for (int i = 0; i < Count(l); ++i) DumpPart(out, "item", l->items[i], nullptr, i == l->selected ? "selected" : "");
@@ -374,13 +366,13 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         DWORD style = (DWORD)GetWindowLongW(hwnd, GWL_STYLE);
         l->wantsBar = (style & WS_VSCROLL) != 0;
         SetWindowLongW(hwnd, GWL_STYLE, (LONG)(style & ~WS_VSCROLL));
-        SetWindowLongPtrW(hwnd, 0, (LONG_PTR)l);
+        ControlSetState(hwnd, l);
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
     if (!l) return DefWindowProcW(hwnd, msg, wParam, lParam);
     switch (msg) {
         case WM_NCDESTROY:
-            SetWindowLongPtrW(hwnd, 0, 0);
+            ControlSetState(hwnd, nullptr);
             for (WCHAR* item : l->items) LocalFree(item);
             l->~ListBox();
             LocalFree(l);
@@ -496,13 +488,4 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-bool RegisterListBoxClass() {
-    DumpAddHook(DumpListBox);
-    WNDCLASSW wc{};
-    if (GetClassInfoW(nullptr, u"LISTBOX", &wc)) return true;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ListBoxProc;
-    wc.cbWndExtra = sizeof(ListBox*);
-    wc.lpszClassName = u"LISTBOX";
-    return RegisterClassW(&wc) != 0;
-}
+const ControlClass kListBoxClass = {u"LISTBOX", ListBoxProc, CS_DBLCLKS, DumpListBox};

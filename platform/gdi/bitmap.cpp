@@ -81,6 +81,17 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     return o;
 }
 
+HBITMAP GdiBitmapFromImage(const void* data, DWORD size) {
+    if (!data || size < 4) return nullptr;
+    const uint8_t* p = (const uint8_t*)data;
+    int w = p[0] | p[1] << 8, h = p[2] | p[3] << 8;
+    if (w <= 0 || h <= 0) return nullptr;
+    // CreateBitmap copies the bits bytewise, so the resource's alignment does not matter.
+    if ((size_t)size == 4 + (size_t)MonoStride(w) * h) return CreateBitmap(w, h, 1, 1, p + 4);
+    if ((size_t)size - 4 >= (size_t)w * h * 4) return CreateBitmap(w, h, 1, 32, p + 4);
+    return nullptr;
+}
+
 HBITMAP CreateCompatibleBitmap(HDC, int width, int height) { return CreateBitmap(width, height, 1, 32, nullptr); }
 
 int GetObjectW(HGDIOBJ obj, int size, void* out) {

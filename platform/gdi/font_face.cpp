@@ -468,7 +468,6 @@ void FontMetrics(FontInstance* f, TEXTMETRICW* tm) {
 int FontHeight(FontInstance* f) { return f->height; }
 int FontAscent(FontInstance* f) { return f->ascent; }
 bool FontIsBold(FontInstance* f) { return f->bold; }
-bool FontIsTestFace(FontInstance* f) { return f->test; }
 
 HFONT CreateFontIndirectW(const LOGFONTW* lf) {
     if (!lf) {

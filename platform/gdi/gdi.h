@@ -184,6 +184,11 @@ COLORREF GetPixel(HDC dc, int x, int y);
 // 0x00RRGGBB. Without bits the bitmap is black. Null for other depths, a non-positive
 // size, or when memory is short.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+// A bitmap from the program's image resource layout: u16 width, u16 height
+// (little-endian), then the rows from the top, either 1 bit a pixel as CreateBitmap
+// takes them or u32 0x00RRGGBB pixels; the size tells which. Null when the bytes are
+// neither (or short), or memory is short.
+HBITMAP GdiBitmapFromImage(const void* data, DWORD size);
 // A 32-bpp bitmap (whatever `dc` is), black. Null as CreateBitmap.
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // Copies a block (SRCCOPY only). A 1-bpp source onto a colour destination: 0 bits

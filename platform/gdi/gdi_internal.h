@@ -121,7 +121,6 @@ void FontMetrics(FontInstance* f, TEXTMETRICW* tm);
 int FontHeight(FontInstance* f);
 int FontAscent(FontInstance* f);
 bool FontIsBold(FontInstance* f);
-bool FontIsTestFace(FontInstance* f);
 // The font selected into a DC (never null).
 FontInstance* GdiDcFont(DcRec* dc, bool* underline);
 // Code units 0x80..0x9F as their Windows-1252 characters; others unchanged.

@@ -60,9 +60,20 @@ struct SHACTIVATEINFO {
 };
 BOOL SHHandleWMSettingChange(HWND hwnd, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO* info);
 
-// The input panel (soft keyboard).
+// The input panel: a soft keyboard above the menu bar that types into the focus
+// window (characters as WM_CHAR, Backspace and Enter as key presses), opened by the
+// input-panel button that SHFullScreen shows at the right end of the menu bar
+// (SHFS_SHOWSIPBUTTON) and hides (SHFS_HIDESIPBUTTON). Neither takes the activation or
+// the focus. Their windows are of class "HHSipButton" and "HHSipPanel"; the panel's
+// dump parts are its keys, `key "q" X,Y,W,H` (Shift `checked` while on; the others
+// "Bksp", "Enter", "space").
+// SIPF_ON opens the panel, SIPF_OFF closes it. TRUE.
 enum : DWORD { SIPF_OFF = 0, SIPF_ON = 1 };
 BOOL SipShowIM(DWORD flags);
+// The input panel the window would have: SIP_UP opens it, SIP_FORCEDOWN closes it,
+// anything else changes nothing. FALSE for an invalid window.
+enum : DWORD { SIP_UP = 1, SIP_FORCEDOWN = 2 };
+BOOL SHSipPreference(HWND hwnd, DWORD state);
 
 // Creates the shell's task bar window if there is none (the program finds it by
 // class "HHTaskBar"); the layer calls it at start.

@@ -1,5 +1,5 @@
-// The shell's small calls: full-screen control, dialog set-up, setting changes and the
-// input panel. What they were asked is recorded for the dialog manager and tests.
+// The shell's small calls: full-screen control, dialog set-up and setting changes.
+// What they were asked is recorded for the dialog manager and tests.
 #include <algorithm>
 #include <vector>
 
@@ -11,14 +11,13 @@
 namespace {
 struct Records {
     DWORD fullScreen;  // the hide bits of the last SHFullScreen call
-    DWORD sip;
     struct Dialog {
         HWND hwnd;
         DWORD flags;
     };
     std::vector<Dialog> dialogs;
 };
-Records& R() {
+Records& Recorded() {
     static Records r;
     return r;
 }
@@ -29,22 +28,28 @@ BOOL SHFullScreen(HWND, DWORD state) {
     HWND bar = ShellCreateTaskBar();
     if (state & SHFS_HIDETASKBAR) ShowWindow(bar, SW_HIDE);
     if (state & SHFS_SHOWTASKBAR) ShowWindow(bar, SW_SHOWNA);
-    DWORD& f = R().fullScreen;
-    if (state & SHFS_HIDESIPBUTTON) f |= SHFS_HIDESIPBUTTON;
-    if (state & SHFS_SHOWSIPBUTTON) f &= ~(DWORD)SHFS_HIDESIPBUTTON;
+    DWORD& f = Recorded().fullScreen;
+    if (state & SHFS_HIDESIPBUTTON) {
+        f |= SHFS_HIDESIPBUTTON;
+        InputPanelShowButton(false);
+    }
+    if (state & SHFS_SHOWSIPBUTTON) {
+        f &= ~(DWORD)SHFS_HIDESIPBUTTON;
+        InputPanelShowButton(true);
+    }
     if (state & SHFS_HIDESTARTICON) f |= SHFS_HIDESTARTICON;
     if (state & SHFS_SHOWSTARTICON) f &= ~(DWORD)SHFS_HIDESTARTICON;
     ShellTaskBarRefresh();
     return TRUE;
 }
 
-DWORD ShellFullScreenState() { return R().fullScreen; }
+DWORD ShellFullScreenState() { return Recorded().fullScreen; }
 
 BOOL SHInitDialog(SHINITDLGINFO* info) {
     ShellInit();
     if (!info || !IsWindow(info->hDlg)) return FALSE;
     if (!(info->dwMask & SHIDIM_FLAGS)) return TRUE;
-    auto& d = R().dialogs;
+    auto& d = Recorded().dialogs;
     d.erase(std::remove_if(d.begin(), d.end(), [&](const Records::Dialog& x) { return !IsWindow(x.hwnd) || x.hwnd == info->hDlg; }),
             d.end());
     d.push_back(Records::Dialog{info->hDlg, info->dwFlags});
@@ -62,7 +67,7 @@ BOOL SHInitDialog(SHINITDLGINFO* info) {
 }
 
 DWORD ShellDialogFlags(HWND dialog) {
-    for (const Records::Dialog& x : R().dialogs)
+    for (const Records::Dialog& x : Recorded().dialogs)
         if (x.hwnd == dialog && IsWindow(dialog)) return x.flags;
     return 0;
 }
@@ -79,9 +84,3 @@ BOOL SHHandleWMSettingChange(HWND hwnd, WPARAM wParam, LPARAM, SHACTIVATEINFO*) 
     return TRUE;
 }
 
-BOOL SipShowIM(DWORD flags) {
-    R().sip = flags;
-    return TRUE;
-}
-
-DWORD ShellSipState() { return R().sip; }

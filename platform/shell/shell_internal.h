@@ -13,6 +13,11 @@ void ShellInit();
 // The task bar shows the current foreground window's title.
 void ShellTaskBarRefresh();
 
+// ---- The input panel (input_panel.cpp) ----
+// Shows or hides the input-panel button at the right end of the menu bar (the panel
+// itself stays as it is).
+void InputPanelShowButton(bool show);
+
 // ---- Bars (toolbar.cpp) ----
 enum : int { kBarMenuBar = 0, kBarCommandBar = 1 };
 // A bar window: a top-level window owned by `owner` (the menu bar) or a child of it

@@ -20,7 +20,7 @@ struct TaskBar {
     HWND hwnd;
     std::u16string drawn;  // the title last painted
 };
-TaskBar& T() {
+TaskBar& TaskBarState() {
     static TaskBar t;
     return t;
 }
@@ -29,7 +29,7 @@ TaskBar& T() {
 // windows have it for a moment.
 std::u16string CurrentTitle() {
     HWND front = GetForegroundWindow();
-    if (!front || front == T().hwnd || ToolbarIsBar(front)) return T().drawn;
+    if (!front || front == TaskBarState().hwnd || ToolbarIsBar(front)) return TaskBarState().drawn;
     WCHAR text[256];
     int n = GetWindowTextW(front, text, 256);
     return std::u16string(text, (size_t)(n > 0 ? n : 0));
@@ -44,9 +44,9 @@ LRESULT TaskBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 RECT rc;
                 GetClientRect(hwnd, &rc);
                 UiFill(dc, rc, kUiTaskBar);
-                T().drawn = CurrentTitle();
+                TaskBarState().drawn = CurrentTitle();
                 RECT text{8, 0, rc.right - 8, rc.bottom};
-                UiText(dc, T().drawn.c_str(), (int)T().drawn.size(), text,
+                UiText(dc, TaskBarState().drawn.c_str(), (int)TaskBarState().drawn.size(), text,
                           DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, kUiLight, true);
             }
             EndPaint(hwnd, &ps);
@@ -57,7 +57,9 @@ LRESULT TaskBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             // The orderly close picks the topmost window, which is the task bar: it
             // goes to the program's window instead.
             for (HWND h = GetWindow(hwnd, GW_HWNDFIRST); h; h = GetWindow(h, GW_HWNDNEXT)) {
-                if (h == hwnd || GetWindow(h, GW_OWNER) || !IsWindowVisible(h)) continue;
+                if (h == hwnd || GetWindow(h, GW_OWNER) || !IsWindowVisible(h) ||
+                    (GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_TOPMOST))
+                    continue;
                 PostMessageW(h, WM_CLOSE, 0, 0);
                 return 0;
             }
@@ -68,14 +70,14 @@ LRESULT TaskBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             MoveWindow(hwnd, 0, 0, GetSystemMetrics(SM_CXSCREEN), TASKBAR_HEIGHT, TRUE);
             return 0;
         case WM_NCDESTROY:
-            if (T().hwnd == hwnd) T() = TaskBar{};
+            if (TaskBarState().hwnd == hwnd) TaskBarState() = TaskBar{};
             break;
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 void DumpTitle(HWND hwnd, DumpOut* out) {
-    if (hwnd != T().hwnd) return;
+    if (hwnd != TaskBarState().hwnd) return;
     std::u16string title = CurrentTitle();
     DumpPart(out, "title", title.c_str(), nullptr, nullptr);
 }
@@ -83,7 +85,7 @@ void DumpTitle(HWND hwnd, DumpOut* out) {
 }  // namespace
 
 HWND ShellCreateTaskBar() {
-    if (IsWindow(T().hwnd)) return T().hwnd;
+    if (IsWindow(TaskBarState().hwnd)) return TaskBarState().hwnd;
     WNDCLASSW wc{};
     if (!GetClassInfoW(nullptr, kTaskBarClass, &wc)) {
         wc.lpfnWndProc = TaskBarProc;
@@ -93,7 +95,7 @@ HWND ShellCreateTaskBar() {
     HWND h = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kTaskBarClass, u"", WS_POPUP, 0, 0,
                              GetSystemMetrics(SM_CXSCREEN), TASKBAR_HEIGHT, nullptr, nullptr, nullptr, nullptr);
     if (!h) return nullptr;
-    T().hwnd = h;
+    TaskBarState().hwnd = h;
     DumpAddHook(DumpTitle);
     WindowSetForegroundListener(ShellTaskBarRefresh);
     ShowWindow(h, SW_SHOWNA);
@@ -103,7 +105,7 @@ HWND ShellCreateTaskBar() {
 void ShellInit() { ShellCreateTaskBar(); }
 
 void ShellTaskBarRefresh() {
-    if (IsWindow(T().hwnd) && CurrentTitle() != T().drawn) InvalidateRect(T().hwnd, nullptr, FALSE);
+    if (IsWindow(TaskBarState().hwnd) && CurrentTitle() != TaskBarState().drawn) InvalidateRect(TaskBarState().hwnd, nullptr, FALSE);
 }
 
 

@@ -32,12 +32,7 @@ const void* Find(HINSTANCE instance, LPCWSTR name, WORD type, DWORD* size) {
 HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name) {
     DWORD size;
     const void* data = Find(instance, name, RT_BITMAP, &size);
-    int w, h;
-    if (!ImageHeader(data, size, &w, &h)) return nullptr;
-    const BYTE* bits = (const BYTE*)data + 4;
-    // CreateBitmap copies the bits bytewise, so the resource's alignment does not matter.
-    if (size == 4 + (size_t)(w + 15) / 16 * 2 * h) return CreateBitmap(w, h, 1, 1, bits);
-    return ColourImage(data, size, &w, &h) ? CreateBitmap(w, h, 1, 32, bits) : nullptr;
+    return GdiBitmapFromImage(data, size);
 }
 
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name) {

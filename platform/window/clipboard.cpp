@@ -17,13 +17,13 @@ struct Clipboard {
     WCHAR* copied;  // the block the last GetClipboardData returned
 };
 
-Clipboard& C() {
+Clipboard& ClipboardRecord() {
     static Clipboard c;
     return c;
 }
 
 void DropBlocks() {
-    Clipboard& c = C();
+    Clipboard& c = ClipboardRecord();
     c.given = LocalFree(c.given);
     c.copied = (WCHAR*)LocalFree(c.copied);
 }
@@ -31,7 +31,7 @@ void DropBlocks() {
 }  // namespace
 
 BOOL OpenClipboard(HWND owner) {
-    Clipboard& c = C();
+    Clipboard& c = ClipboardRecord();
     if (c.open) {
         PlatformSetError("OpenClipboard: the clipboard is already open");
         return FALSE;
@@ -42,7 +42,7 @@ BOOL OpenClipboard(HWND owner) {
 }
 
 BOOL CloseClipboard() {
-    Clipboard& c = C();
+    Clipboard& c = ClipboardRecord();
     if (!c.open) return FALSE;
     DropBlocks();
     c.open = false;
@@ -51,7 +51,7 @@ BOOL CloseClipboard() {
 }
 
 BOOL EmptyClipboard() {
-    if (!C().open) {
+    if (!ClipboardRecord().open) {
         PlatformSetError("EmptyClipboard: the clipboard is not open");
         return FALSE;
     }
@@ -61,7 +61,7 @@ BOOL EmptyClipboard() {
 }
 
 void* GetClipboardData(UINT format) {
-    Clipboard& c = C();
+    Clipboard& c = ClipboardRecord();
     if (!c.open || format != CF_UNICODETEXT) return nullptr;
     // A fresh copy each time: another program may have changed it meanwhile.
     c.copied = (WCHAR*)LocalFree(c.copied);
@@ -70,7 +70,7 @@ void* GetClipboardData(UINT format) {
 }
 
 void* SetClipboardData(UINT format, void* block) {
-    Clipboard& c = C();
+    Clipboard& c = ClipboardRecord();
     if (!c.open || format != CF_UNICODETEXT || !block) {
         PlatformSetError("SetClipboardData: not open, not text, or no block");
         return nullptr;

@@ -168,7 +168,9 @@ void SendCommand(HWND dialog, int id) {
 bool DialogFilter(ModalLoop* loop, MSG* msg) { return IsDialogMessageW(loop->window, msg) != FALSE; }
 
 void DialogCancel(ModalLoop* loop) {
-    DialogRec* d = (DialogRec*)loop->data;
+    // The dialog may be gone already (its owner destroyed it): its loop just ends.
+    DialogRec* d = DialogOf(loop->window);
+    if (!d) return;
     if (d->hasCloseResult) EndDialog(loop->window, d->closeResult);
     else SendCommand(loop->window, IDCANCEL);
 }
@@ -375,6 +377,12 @@ LRESULT DefDlgProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         case WM_NCDESTROY:
             if (d) {
+                // Destroyed while its loop runs (with its owner): the loop ends with
+                // the cancel result and no longer knows the record.
+                if (d->loop) {
+                    d->loop->data = nullptr;
+                    ModalLoopEnd(d->loop, d->loop->cancelResult);
+                }
                 SetRecord(hwnd, nullptr);
                 FreeRecord(d);
             }

@@ -61,7 +61,68 @@ struct Reader {
     }
 };
 
+struct Writer {
+    std::vector<BYTE>* out;
+    void Word(WORD w) {
+        out->push_back((BYTE)(w & 0xFF));
+        out->push_back((BYTE)(w >> 8));
+    }
+    void Dword(DWORD d) {
+        Word((WORD)(d & 0xFFFF));
+        Word((WORD)(d >> 16));
+    }
+    void Text(const std::u16string& s) {
+        for (char16_t c : s) Word((WORD)c);
+        Word(0);
+    }
+    void Name(const DialogName& n) {
+        if (n.isOrdinal) {
+            Word(0xFFFF);
+            Word(n.ordinal);
+        } else {
+            Text(n.text);
+        }
+    }
+    void Align4() {
+        while (out->size() % 4) out->push_back(0);
+    }
+};
+
 }  // namespace
+
+bool DialogWriteTemplate(const DialogTemplate& t, std::vector<BYTE>* out) {
+    if (!out || t.items.size() > (size_t)kDialogMaxItems) return false;
+    out->clear();
+    Writer w{out};
+    w.Dword(t.style);
+    w.Dword(t.exStyle);
+    w.Word((WORD)t.items.size());
+    w.Word((WORD)t.x);
+    w.Word((WORD)t.y);
+    w.Word((WORD)t.cx);
+    w.Word((WORD)t.cy);
+    w.Word(0);  // no menu
+    w.Name(t.className);
+    w.Text(t.title);
+    if (t.style & DS_SETFONT) {
+        w.Word(t.pointSize);
+        w.Text(t.face);
+    }
+    for (const DialogItemTemplate& it : t.items) {
+        w.Align4();
+        w.Dword(it.style);
+        w.Dword(it.exStyle);
+        w.Word((WORD)it.x);
+        w.Word((WORD)it.y);
+        w.Word((WORD)it.cx);
+        w.Word((WORD)it.cy);
+        w.Word(it.id);
+        w.Name(it.className);
+        w.Name(it.text);
+        w.Word(0);  // no creation data
+    }
+    return true;
+}
 
 bool DialogParseTemplate(const void* data, size_t size, DialogTemplate* out) {
     if (!data || !out) return false;

@@ -1,4 +1,4 @@
-// The reader of dialog templates (resource type 5): the classic layout, as
+// The reader (and writer) of dialog templates (resource type 5): the classic layout, as
 // resources/dialog_builder.h writes it. Every length and offset is checked against
 // the bytes given, so a damaged template is refused, never read past its end.
 #pragma once
@@ -38,3 +38,7 @@ struct DialogTemplate {
 // or holds more than kDialogMaxItems items.
 enum : int { kDialogMaxItems = 256 };
 bool DialogParseTemplate(const void* data, size_t size, DialogTemplate* out);
+// Writes `t` in the layout DialogParseTemplate reads (a class or text that is an empty
+// string is written as none), so a template built at run time takes the same road as
+// one from the resources. False with more than kDialogMaxItems items.
+bool DialogWriteTemplate(const DialogTemplate& t, std::vector<BYTE>* out);

@@ -27,7 +27,3 @@ int GetMenuItemCount(HMENU menu);
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 BOOL DestroyMenu(HMENU menu);
-enum : UINT { TPM_LEFTALIGN = 0, TPM_BOTTOMALIGN = 0x0020, TPM_RETURNCMD = 0x0100 };
-// Opens a popup at screen x, y and runs it modally; the chosen command goes to `owner`
-// as WM_COMMAND (or is returned with TPM_RETURNCMD); 0 when dismissed.
-BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, void* params);

@@ -134,7 +134,6 @@ LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // GetMessageW returns 0 with this code once the posted messages before it are taken.
 void PostQuitMessage(int exitCode);
-LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // WM_NCCREATE: takes the title, TRUE. WM_CLOSE: DestroyWindow. WM_ERASEBKGND: fills
 // the client area with the class brush, 1 (0 without a brush). WM_PAINT: validates.
 // WM_SETTEXT/WM_GETTEXT/WM_GETTEXTLENGTH: the window's text. WM_ACTIVATE (active):

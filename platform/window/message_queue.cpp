@@ -19,7 +19,7 @@ struct Queue {
     DWORD lastTime;
 };
 
-Queue& Q() {
+Queue& MessageQueue() {
     static Queue q;
     return q;
 }
@@ -36,14 +36,14 @@ bool Matches(const MSG& m, HWND filter, UINT min, UINT max) {
 }
 
 void NoteTaken(const MSG& m) {
-    Q().lastTime = m.time;
+    MessageQueue().lastTime = m.time;
     if ((m.message == WM_KEYDOWN || m.message == WM_KEYUP) && m.wParam < 256)
-        Q().keys[m.wParam] = m.message == WM_KEYDOWN ? 0x80 : 0;
+        MessageQueue().keys[m.wParam] = m.message == WM_KEYDOWN ? 0x80 : 0;
 }
 
 // One message without waiting: posted, quit, paint. False when there is none.
 bool Take(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
-    Queue& q = Q();
+    Queue& q = MessageQueue();
     for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
         if (!Matches(*it, filter, min, max)) continue;
         *out = *it;
@@ -80,9 +80,9 @@ DWORD GetTickCount() {
         .count();
 }
 
-DWORD GetMessageTime() { return Q().lastTime; }
+DWORD GetMessageTime() { return MessageQueue().lastTime; }
 
-short GetKeyState(int vk) { return vk >= 0 && vk < 256 && (Q().keys[vk] & 0x80) ? (short)0x8000 : 0; }
+short GetKeyState(int vk) { return vk >= 0 && vk < 256 && (MessageQueue().keys[vk] & 0x80) ? (short)0x8000 : 0; }
 
 BOOL GetMessageW(MSG* msg, HWND hwnd, UINT min, UINT max) {
     if (!msg) return -1;
@@ -117,7 +117,7 @@ BOOL TranslateMessage(const MSG* msg) {
     if (GetKeyState(VK_CONTROL) < 0) {
         // Control characters come from the keys whatever the backend types itself.
         if (vk < 'A' || vk > 'Z') return FALSE;
-        Q().posted.push_front(MSG{msg->hwnd, WM_CHAR, (WPARAM)(vk - 'A' + 1), msg->lParam, msg->time, msg->pt});
+        MessageQueue().posted.push_front(MSG{msg->hwnd, WM_CHAR, (WPARAM)(vk - 'A' + 1), msg->lParam, msg->time, msg->pt});
         return TRUE;
     }
     if (vk >= 'A' && vk <= 'Z') {
@@ -137,7 +137,7 @@ BOOL TranslateMessage(const MSG* msg) {
     }
     if (!ch) return FALSE;
     if (InputBackendText() && ch != '\r' && ch != 0x1B && ch != '\t' && ch != 8) return FALSE;
-    Q().posted.push_front(MSG{msg->hwnd, WM_CHAR, ch, msg->lParam, msg->time, msg->pt});
+    MessageQueue().posted.push_front(MSG{msg->hwnd, WM_CHAR, ch, msg->lParam, msg->time, msg->pt});
     return TRUE;
 }
 
@@ -160,28 +160,24 @@ LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return proc(hwnd, msg, wParam, lParam);
 }
 
-LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return proc ? proc(hwnd, msg, wParam, lParam) : 0;
-}
-
 BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (hwnd && !WindowLookup(hwnd)) return FALSE;
-    Q().posted.push_back(MSG{hwnd, msg, wParam, lParam, GetTickCount(), {0, 0}});
+    MessageQueue().posted.push_back(MSG{hwnd, msg, wParam, lParam, GetTickCount(), {0, 0}});
     return TRUE;
 }
 
 void PostQuitMessage(int exitCode) {
-    Q().quit = true;
-    Q().quitCode = exitCode;
+    MessageQueue().quit = true;
+    MessageQueue().quitCode = exitCode;
 }
 
 void MessageQueueDropWindow(HWND hwnd) {
-    auto& posted = Q().posted;
+    auto& posted = MessageQueue().posted;
     for (auto it = posted.begin(); it != posted.end();) it = it->hwnd == hwnd ? posted.erase(it) : it + 1;
 }
 
 void MessageQueueReset() {
-    Queue& q = Q();
+    Queue& q = MessageQueue();
     q.posted.clear();
     q.quit = false;
     q.quitCode = 0;

@@ -64,12 +64,6 @@ INT_PTR ModalLoopRun(ModalLoop* loop) {
     return loop->result;
 }
 
-ModalLoop* ModalLoopOf(HWND window) {
-    for (ModalLoop* loop : Stack())
-        if (loop->window == window) return loop;
-    return nullptr;
-}
-
 int ModalLoopDepth() { return (int)Stack().size(); }
 
 int ModalLoopCancelInnermost() {

@@ -37,8 +37,6 @@ void ModalLoopEnableOwner(ModalLoop* loop);
 // Sets the end flag and the result, and posts WM_NULL so that a loop waiting for input
 // notices. A second end keeps the first result.
 void ModalLoopEnd(ModalLoop* loop, INT_PTR result);
-// The open loop of a window; null when it runs none.
-ModalLoop* ModalLoopOf(HWND window);
 // How many loops are open (nested), innermost last.
 int ModalLoopDepth();
 // The orderly close's step: cancels the innermost loop that has not ended. Returns

@@ -11,7 +11,7 @@ struct BoxState {
     std::deque<int> answers;
     MessageBoxHandler handler;
 };
-BoxState& B() {
+BoxState& Boxes() {
     static BoxState b;
     return b;
 }
@@ -41,7 +41,7 @@ int DefaultButton(UINT type) {
 }  // namespace
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
-    BoxState& b = B();
+    BoxState& b = Boxes();
     int result;
     // A queued test answer wins over the drawn box, so tests can answer without input.
     if (!b.answers.empty()) {
@@ -66,17 +66,17 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
 }
 
 const MessageBoxRecord* MessageBoxLog(int* count) {
-    if (count) *count = B().count;
-    return B().log;
+    if (count) *count = Boxes().count;
+    return Boxes().log;
 }
 
 void MessageBoxClearLog() {
-    B().count = 0;
-    B().answers.clear();
+    Boxes().count = 0;
+    Boxes().answers.clear();
 }
 
 void MessageBoxQueueAnswer(int button) {
-    if (B().answers.size() < 16) B().answers.push_back(button);
+    if (Boxes().answers.size() < 16) Boxes().answers.push_back(button);
 }
 
-void MessageBoxSetHandler(MessageBoxHandler handler) { B().handler = handler; }
+void MessageBoxSetHandler(MessageBoxHandler handler) { Boxes().handler = handler; }

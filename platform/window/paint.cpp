@@ -122,18 +122,6 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     return TRUE;
 }
 
-BOOL ValidateRect(HWND hwnd, const RECT* rect) {
-    WindowRec* w = WindowLookup(hwnd);
-    if (!w) return FALSE;
-    if (!w->hasUpdate) return TRUE;
-    if (!rect || (rect->left <= w->update.left && rect->top <= w->update.top && rect->right >= w->update.right &&
-                  rect->bottom >= w->update.bottom)) {
-        w->hasUpdate = false;
-        w->erase = false;
-    }
-    return TRUE;
-}
-
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL) {
     WindowRec* w = WindowLookup(hwnd);
     if (!w) return FALSE;
@@ -159,6 +147,9 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     bool erase = w->erase;
     w->hasUpdate = false;
     w->erase = false;
+    // A child's frame lies in its parent's client area, which the parent has just
+    // painted over: it comes back with the child's own paint.
+    if (w->parent) PaintNonClient(w);
     HDC dc = MakeDc(hwnd, false);
     if (!dc) return nullptr;
     ps->hdc = dc;

@@ -245,11 +245,3 @@ UINT PopupMenuRun(HMENU menu, int x, int y, bool above, HWND owner) {
     if (IsWindow(p.hwnd)) DestroyWindow(p.hwnd);
     return result;
 }
-
-BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, void*) {
-    if (!MenuIsValid(menu)) return FALSE;
-    UINT command = PopupMenuRun(menu, x, y, (flags & TPM_BOTTOMALIGN) != 0, owner);
-    if (flags & TPM_RETURNCMD) return (BOOL)command;
-    if (command && owner) PostMessageW(owner, WM_COMMAND, MAKEWPARAM(command, 0), 0);
-    return command != 0;
-}

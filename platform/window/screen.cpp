@@ -1,4 +1,6 @@
 // The screen: its size, and the composition of the visible top-level windows.
+#include "platform/window/screen.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -13,7 +15,7 @@ struct ScreenState {
     int height = 640;
     bool dirty = true;
 };
-ScreenState& S() {
+ScreenState& Screen() {
     static ScreenState s;
     return s;
 }
@@ -22,27 +24,27 @@ const uint32_t kDesktopPixel = 0x404040;
 }  // namespace
 
 void ScreenSetSize(int width, int height) {
-    S().width = width;
-    S().height = height;
-    S().dirty = true;
+    Screen().width = width;
+    Screen().height = height;
+    Screen().dirty = true;
     GdiSetScreenSize(width, height);
 }
 
 void ScreenGetSize(int* width, int* height) {
-    *width = S().width;
-    *height = S().height;
+    *width = Screen().width;
+    *height = Screen().height;
 }
 
-void ScreenMarkDirty() { S().dirty = true; }
+void ScreenMarkDirty() { Screen().dirty = true; }
 
 bool ScreenTakeDirty() {
-    bool d = S().dirty;
-    S().dirty = false;
+    bool d = Screen().dirty;
+    Screen().dirty = false;
     return d;
 }
 
 bool ScreenCompose(Surface* out) {
-    int sw = S().width, sh = S().height;
+    int sw = Screen().width, sh = Screen().height;
     if (!SurfaceResize(out, sw, sh, kDesktopPixel)) return false;
     SurfaceFill(out, RECT{0, 0, sw, sh}, kDesktopPixel);
     const std::vector<HWND>& tops = WindowTopLevels();

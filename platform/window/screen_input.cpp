@@ -15,7 +15,7 @@ struct InputState {
     HWND lastActive;  // restored by focus on
     bool closing;     // an orderly close is unwinding the modal loops
 };
-InputState& I() {
+InputState& InputRecord() {
     static InputState s;
     return s;
 }
@@ -76,7 +76,7 @@ void InputResize(int width, int height) {
 
 void InputFocus(bool on) {
     if (on) {
-        HWND h = WindowCanActivate(I().lastActive) ? I().lastActive : nullptr;
+        HWND h = WindowCanActivate(InputRecord().lastActive) ? InputRecord().lastActive : nullptr;
         if (!h)
             for (HWND t : WindowTopLevels())
                 if (WindowCanActivate(t)) {
@@ -86,20 +86,20 @@ void InputFocus(bool on) {
         if (h) SetActiveWindow(h);
         return;
     }
-    I().lastActive = GetActiveWindow();
+    InputRecord().lastActive = GetActiveWindow();
     SetActiveWindow(nullptr);
 }
 
-void InputSetCloseHook(CloseHook hook) { I().closeHook = hook; }
+void InputSetCloseHook(CloseHook hook) { InputRecord().closeHook = hook; }
 
 bool InputCloseStep() {
     // Open modal loops first, innermost first; each idle turn goes one step further.
     switch (ModalLoopCancelInnermost()) {
-        case 1: I().closing = true; return true;
-        case 2: I().closing = true; return false;
+        case 1: InputRecord().closing = true; return true;
+        case 2: InputRecord().closing = true; return false;
     }
-    I().closing = false;
-    if (I().closeHook && I().closeHook()) return true;
+    InputRecord().closing = false;
+    if (InputRecord().closeHook && InputRecord().closeHook()) return true;
     // The program's window: unowned and visible; the shell's always-on-top bars are
     // passed over while there is anything else.
     HWND fallback = nullptr;
@@ -120,11 +120,11 @@ bool InputCloseStep() {
 
 void InputClose() { InputCloseStep(); }
 
-bool InputClosePending() { return I().closing; }
+bool InputClosePending() { return InputRecord().closing; }
 
 void InputReset() {
-    I().lastActive = nullptr;
-    I().closing = false;
+    InputRecord().lastActive = nullptr;
+    InputRecord().closing = false;
 }
 
 void InputRequestCloseFromSignal() {

@@ -138,7 +138,6 @@ struct PAINTSTRUCT {
 // Registers a class; returns its atom (0xC000 and up), 0 when the name is taken or
 // missing, or the procedure is null. Class names compare case-insensitively.
 ATOM RegisterClassW(const WNDCLASSW* wc);
-BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
 BOOL GetClassInfoW(HINSTANCE instance, LPCWSTR className, WNDCLASSW* out);
 // The class name of a window; returns the units copied (without the NUL).
 int GetClassNameW(HWND hwnd, LPWSTR buffer, int size);
@@ -207,7 +206,6 @@ BOOL ShowWindow(HWND hwnd, int cmd);
 // (SWP_NOREDRAW is accepted; surfaces keep no stale pixels worth saving).
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
-BOOL BringWindowToTop(HWND hwnd);
 // Client coordinates: (0, 0) to the client size, less the non-client parts (see
 // GetSystemMetrics(SM_CXVSCROLL) for WS_VSCROLL).
 BOOL GetClientRect(HWND hwnd, RECT* rect);
@@ -257,9 +255,6 @@ HWND GetCapture();
 // BeginPaint. A null window invalidates every window. WM_PAINT is generated only
 // when the queue holds nothing else.
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
-// Removes the window's update region (a union rectangle) entirely when the rectangle
-// covers it, else leaves it. Null rect validates all.
-BOOL ValidateRect(HWND hwnd, const RECT* rect);
 // FALSE when the window has nothing to paint.
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
 // Sends WM_PAINT at once when the window (or a child) has an update region.

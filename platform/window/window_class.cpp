@@ -66,17 +66,6 @@ ATOM RegisterClassW(const WNDCLASSW* wc) {
     return ATOM(0xC000 + classes.size() - 1);
 }
 
-BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
-    int i = WindowFindClass(className);
-    if (i < 0) return FALSE;
-    std::vector<HWND> all;
-    WindowCollect(&all);
-    for (HWND h : all)
-        if (WindowLookup(h)->cls == i) return FALSE;  // still in use
-    delete Classes()[i];
-    Classes()[i] = nullptr;
-    return TRUE;
-}
 
 BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, WNDCLASSW* out) {
     WindowClassRec* c = WindowClassAt(WindowFindClass(className));

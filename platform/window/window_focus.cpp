@@ -25,7 +25,7 @@ struct FocusState {
 };
 // A backstop for chains of different windows activating one another.
 constexpr size_t kMaxNestedActivations = 8;
-FocusState& F() {
+FocusState& FocusRecord() {
     static FocusState f;
     return f;
 }
@@ -33,9 +33,9 @@ FocusState& F() {
 bool Within(HWND inner, HWND outer) { return inner && (inner == outer || IsChild(outer, inner)); }
 
 void KillFocus(HWND newFocus) {
-    HWND old = F().focus;
+    HWND old = FocusRecord().focus;
     if (!old) return;
-    F().focus = nullptr;
+    FocusRecord().focus = nullptr;
     SendMessageW(old, WM_KILLFOCUS, (WPARAM)newFocus, 0);
 }
 
@@ -47,8 +47,8 @@ bool Activatable(const WindowRec* w) {
 // Activation changes without a message: the nested request of a window already being
 // activated. The focus follows as it would.
 HWND ActivateQuietly(HWND top, HWND old) {
-    if (F().focus && !Within(F().focus, top)) KillFocus(nullptr);
-    F().active = top;
+    if (FocusRecord().focus && !Within(FocusRecord().focus, top)) KillFocus(nullptr);
+    FocusRecord().active = top;
     ForegroundChanged();
     if (top) WindowBringToTop(top);
     return old;
@@ -56,8 +56,8 @@ HWND ActivateQuietly(HWND top, HWND old) {
 }  // namespace
 
 HWND GetActiveWindow() {
-    if (!WindowLookup(F().active)) F().active = nullptr;
-    return F().active;
+    if (!WindowLookup(FocusRecord().active)) FocusRecord().active = nullptr;
+    return FocusRecord().active;
 }
 
 HWND GetForegroundWindow() {
@@ -75,16 +75,16 @@ HWND SetActiveWindow(HWND hwnd) {
         if (top) WindowBringToTop(top);
         return old;
     }
-    std::vector<HWND>& activating = F().activating;
+    std::vector<HWND>& activating = FocusRecord().activating;
     if (std::find(activating.begin(), activating.end(), top) != activating.end() ||
         activating.size() >= kMaxNestedActivations)
         return ActivateQuietly(top, old);
     activating.push_back(top);
     if (old) {
         SendMessageW(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), (LPARAM)top);
-        if (Within(F().focus, old)) KillFocus(nullptr);
+        if (Within(FocusRecord().focus, old)) KillFocus(nullptr);
     }
-    F().active = top;
+    FocusRecord().active = top;
     ForegroundChanged();
     if (top && WindowLookup(top)) {
         WindowBringToTop(top);
@@ -104,8 +104,8 @@ BOOL SetForegroundWindow(HWND hwnd) {
 }
 
 HWND GetFocus() {
-    if (!WindowLookup(F().focus)) F().focus = nullptr;
-    return F().focus;
+    if (!WindowLookup(FocusRecord().focus)) FocusRecord().focus = nullptr;
+    return FocusRecord().focus;
 }
 
 HWND SetFocus(HWND hwnd) {
@@ -127,7 +127,7 @@ HWND SetFocus(HWND hwnd) {
     if (now == hwnd) return old;
     KillFocus(hwnd);
     if (!WindowLookup(hwnd)) return old;
-    F().focus = hwnd;
+    FocusRecord().focus = hwnd;
     SendMessageW(hwnd, WM_SETFOCUS, (WPARAM)now, 0);
     return old;
 }
@@ -141,8 +141,8 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         SendMessageW(hwnd, WM_ENABLE, TRUE, 0);
     } else if (!enable && !wasDisabled) {
         w->style |= WS_DISABLED;
-        if (Within(F().focus, hwnd)) KillFocus(nullptr);
-        if (Within(F().capture, hwnd)) ReleaseCapture();
+        if (Within(FocusRecord().focus, hwnd)) KillFocus(nullptr);
+        if (Within(FocusRecord().capture, hwnd)) ReleaseCapture();
         SendMessageW(hwnd, WM_ENABLE, FALSE, 0);
     }
     return wasDisabled;
@@ -155,39 +155,39 @@ BOOL IsWindowEnabled(HWND hwnd) {
 
 HWND SetCapture(HWND hwnd) {
     HWND old = GetCapture();
-    if (WindowLookup(hwnd)) F().capture = hwnd;
+    if (WindowLookup(hwnd)) FocusRecord().capture = hwnd;
     return old;
 }
 
 BOOL ReleaseCapture() {
     HWND old = GetCapture();
-    F().capture = nullptr;
+    FocusRecord().capture = nullptr;
     if (old) SendMessageW(old, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
 }
 
 HWND GetCapture() {
-    if (!WindowLookup(F().capture)) F().capture = nullptr;
-    return F().capture;
+    if (!WindowLookup(FocusRecord().capture)) FocusRecord().capture = nullptr;
+    return FocusRecord().capture;
 }
 
 void WindowForgetForDestroy(HWND hwnd) {
-    if (Within(F().capture, hwnd)) F().capture = nullptr;
-    if (Within(F().focus, hwnd)) F().focus = nullptr;
-    if (F().active == hwnd) WindowActivateNext(hwnd);
+    if (Within(FocusRecord().capture, hwnd)) FocusRecord().capture = nullptr;
+    if (Within(FocusRecord().focus, hwnd)) FocusRecord().focus = nullptr;
+    if (FocusRecord().active == hwnd) WindowActivateNext(hwnd);
 }
 
 void WindowActivateNext(HWND gone) {
-    if (F().active != gone) {
-        if (Within(F().focus, gone)) KillFocus(nullptr);
+    if (FocusRecord().active != gone) {
+        if (Within(FocusRecord().focus, gone)) KillFocus(nullptr);
         return;
     }
     WindowRec* w = WindowLookup(gone);
     // A window being destroyed hears nothing more; a hidden one is deactivated as usual.
     bool going = !w || w->destroying;
     if (going) {
-        if (Within(F().focus, gone)) KillFocus(nullptr);
-        F().active = nullptr;
+        if (Within(FocusRecord().focus, gone)) KillFocus(nullptr);
+        FocusRecord().active = nullptr;
         ForegroundChanged();
     }
     WindowRec* owner = w ? WindowLookup(w->owner) : nullptr;
@@ -203,7 +203,7 @@ void WindowActivateNext(HWND gone) {
     if (next || !going) SetActiveWindow(next);
 }
 
-void WindowFocusReset() { F() = FocusState{}; }
+void WindowFocusReset() { FocusRecord() = FocusState{}; }
 
 void WindowSetForegroundListener(ForegroundListener listener) { g_foregroundListener = listener; }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gdi/surface.h"
+#include "platform/window/screen.h"
 #include "platform/win_types.h"
 #include "platform/window/window.h"
 
@@ -143,15 +144,6 @@ int NonClientHitTest(HWND hwnd, POINT screen);
 // WM_NCLBUTTONDOWN: tracks a caption button or the scroll bar.
 void NonClientPress(HWND hwnd, int hit, POINT screen);
 
-// ---- Screen (screen.cpp) ----
-void ScreenSetSize(int width, int height);
-void ScreenGetSize(int* width, int* height);
-// Composes the visible top-level windows into `out` (created or resized to the
-// screen size). False when memory is short.
-bool ScreenCompose(Surface* out);
-// The composed screen changed since the last ScreenTakeDirty.
-void ScreenMarkDirty();
-bool ScreenTakeDirty();
 
 // ---- Text helpers (window_tree.cpp) ----
 size_t WStrLen(LPCWSTR s);

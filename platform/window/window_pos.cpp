@@ -261,11 +261,6 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
                         SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0u : (UINT)SWP_NOREDRAW));
 }
 
-BOOL BringWindowToTop(HWND hwnd) {
-    if (!WindowLookup(hwnd)) return FALSE;
-    return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-}
-
 BOOL ShowWindow(HWND hwnd, int cmd) {
     WindowRec* w = WindowLookup(hwnd);
     if (!w) return FALSE;

@@ -22,7 +22,7 @@ struct Table {
     std::vector<HWND> topLevels;  // topmost first
 };
 
-Table& T() {
+Table& WindowTable() {
     static Table t;
     return t;
 }
@@ -40,7 +40,7 @@ bool SplitHandle(HWND hwnd, size_t* slot, uint32_t* generation) {
 }
 
 void Unlink(WindowRec* w) {
-    std::vector<HWND>* list = &T().topLevels;
+    std::vector<HWND>* list = &WindowTable().topLevels;
     if (w->parent) {
         WindowRec* p = WindowLookup(w->parent);
         if (!p) return;
@@ -57,7 +57,7 @@ void FreeRecord(WindowRec* w) {
     MessageQueueDropWindow(w->handle);
     TimerDropWindow(w->handle);
     if (w->hasSurface) SurfaceDestroy(&w->surface);
-    T().slots[slot].rec = nullptr;
+    WindowTable().slots[slot].rec = nullptr;
     delete w;
 }
 
@@ -191,16 +191,16 @@ WindowRec* WindowLookup(HWND hwnd) {
     size_t slot;
     uint32_t gen;
     if (!SplitHandle(hwnd, &slot, &gen)) return nullptr;
-    Table& t = T();
+    Table& t = WindowTable();
     if (slot >= t.slots.size() || t.slots[slot].generation != gen) return nullptr;
     return t.slots[slot].rec;
 }
 
-const std::vector<HWND>& WindowTopLevels() { return T().topLevels; }
+const std::vector<HWND>& WindowTopLevels() { return WindowTable().topLevels; }
 
 void WindowCollect(std::vector<HWND>* out) {
     out->clear();
-    for (HWND h : T().topLevels) CollectFrom(h, out);
+    for (HWND h : WindowTable().topLevels) CollectFrom(h, out);
 }
 
 HWND WindowTopLevelOf(HWND hwnd) {
@@ -220,7 +220,7 @@ bool WindowReallyVisible(const WindowRec* w) {
 
 void WindowManagerReset() {
     for (;;) {
-        const std::vector<HWND>& tops = T().topLevels;
+        const std::vector<HWND>& tops = WindowTable().topLevels;
         if (tops.empty()) break;
         HWND h = tops.back();
         if (!DestroyWindow(h)) {
@@ -257,7 +257,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         return nullptr;
     }
     WindowClassRec* c = WindowClassAt(cls);
-    Table& t = T();
+    Table& t = WindowTable();
     size_t slot = 0;
     while (slot < t.slots.size() && t.slots[slot].rec) ++slot;
     if (slot >= 0xFFFF) {
@@ -356,7 +356,7 @@ BOOL DestroyWindow(HWND hwnd) {
     // Owned windows go first, whole.
     for (;;) {
         HWND owned = nullptr;
-        for (HWND h : T().topLevels) {
+        for (HWND h : WindowTable().topLevels) {
             WindowRec* o = WindowLookup(h);
             if (o && o->owner == hwnd && !o->destroying) {
                 owned = h;
@@ -401,7 +401,7 @@ HWND GetWindow(HWND hwnd, UINT cmd) {
     if (!w) return nullptr;
     if (cmd == GW_OWNER) return w->owner;
     if (cmd == GW_CHILD) return w->children.empty() ? nullptr : w->children.front();
-    const std::vector<HWND>* list = &T().topLevels;
+    const std::vector<HWND>* list = &WindowTable().topLevels;
     if (w->parent) list = &WindowLookup(w->parent)->children;
     if (list->empty()) return nullptr;
     auto it = std::find(list->begin(), list->end(), hwnd);
@@ -439,7 +439,7 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
 }
 
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
-    for (HWND h : T().topLevels) {
+    for (HWND h : WindowTable().topLevels) {
         WindowRec* w = WindowLookup(h);
         if (!w || w->destroying) continue;
         if (className) {

@@ -369,7 +369,7 @@ const GoMenu& FindGoMenu() {
         third.Wait().status != 0)
         return menu;
     const std::vector<DumpLine> boxLines = ParseDump(ReadFile(box));
-    const DumpLine* no = FindLine(boxLines, "button", kIdNo);
+    const DumpLine* no = FindLine(boxLines, "BUTTON", kIdNo);
     if (!no) return menu;
     menu.noX = no->CentreX();
     menu.noY = no->CentreY();

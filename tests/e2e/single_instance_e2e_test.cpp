@@ -124,7 +124,10 @@ TEST(SingleInstance, SecondStartWhileADialogIsInFrontChangesNothing) {
     std::vector<DumpLine> open = ParseDump(ReadFile(a));
     const DumpLine* box = FindLine(open, "HHMsgBox");
     ASSERT_NE(box, nullptr) << ReadFile(a);
-    ASSERT_TRUE(box->Has("focus"));
+    // The box is in front: its default button, Yes, has the focus.
+    const DumpLine* yes = FindLine(open, "BUTTON", 6);
+    ASSERT_NE(yes, nullptr) << ReadFile(a);
+    ASSERT_TRUE(yes->Has("focus")) << ReadFile(a);
     Second s = RunSecond(home, &first);
     ExpectSecondStoppedAtOnce(s);
     RunResult run = first.Wait(kFirstSleepMs + 10000);

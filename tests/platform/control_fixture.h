@@ -41,13 +41,12 @@ inline LRESULT HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-// A clean layer, the two control classes, and a visible, active parent window.
+// A clean layer, the control classes, and a visible, active parent window.
 inline HWND StartHost() {
     PlatformShutdown();
     if (Host().font) DeleteObject(Host().font);
     Host() = ControlHost{};
-    EXPECT_TRUE(RegisterEditClass());
-    EXPECT_TRUE(RegisterListBoxClass());
+    EXPECT_TRUE(RegisterControlClasses());
     WNDCLASSW wc{};
     wc.lpfnWndProc = HostProc;
     wc.lpszClassName = u"Host";

@@ -317,6 +317,19 @@ TEST_F(DialogTest, TheOrderlyCloseCancelsTheDialogThenClosesTheOwner) {
     EXPECT_FALSE(IsWindow(owner));
 }
 
+// The owner destroyed while the dialog runs takes the dialog with it: the loop ends
+// with IDCANCEL, and the orderly close that follows at once leaves the gone dialog be.
+TEST_F(DialogTest, DestroyingTheOwnerEndsTheDialog) {
+    EXPECT_EQ(Run({[this] {
+                  DestroyWindow(owner);
+                  InputClose();
+              }}),
+              IDCANCEL);
+    EXPECT_EQ(FindWindowW(WC_DIALOG, nullptr), nullptr);
+    MSG m;
+    while (GetMessageW(&m, nullptr, 0, 0) > 0) DispatchMessageW(&m);
+}
+
 TEST_F(DialogTest, TemplatesThatCannotBeUsedFailWithMinusOne) {
     constexpr res::DialogItem unknown[] = {{0x50000000, 0, 7, 7, 112, 8, 1, 0, u"x", 0, u"NoSuchClass"}};
     static constexpr auto bad = res::DialogTemplate<res::DialogSize(kHeader, unknown), 1>(kHeader, unknown);

@@ -1,7 +1,8 @@
-// The message box the shell draws: its own loop with the owner disabled, keys, taps,
-// the orderly close and a WM_QUIT taken inside it.
+// The drawn message box, a dialog built at run time: the owner disabled meanwhile,
+// keys, taps on its buttons, the orderly close and a WM_QUIT taken inside it.
 #include <gtest/gtest.h>
 
+#include "platform/heap.h"
 #include "platform/window/msgbox.h"
 #include "platform/shell/shell_internal.h"
 #include "shell_test_fixture.h"
@@ -61,8 +62,8 @@ TEST_F(ModalBox, ATapOnAButtonAnswersAndTheOwnerIsDisabledMeanwhile) {
     std::string dump;
     Owner().onIdle.push_back([&dump] {
         dump = DumpWindowTree();
-        RECT no;
-        ASSERT_TRUE(DumpRect("button id=7 \"No\"", &no));
+        RECT no{};
+        ASSERT_TRUE(DumpRect("BUTTON \"No\"", &no));
         Tap(no);
     });
     EXPECT_EQ(MessageBoxW(owner, u"Remove Bookmark?", u"Bookmark", MB_YESNOCANCEL), IDNO);
@@ -70,12 +71,42 @@ TEST_F(ModalBox, ATapOnAButtonAnswersAndTheOwnerIsDisabledMeanwhile) {
     EXPECT_TRUE(IsWindowEnabled(owner));
     EXPECT_EQ(GetActiveWindow(), owner);
     EXPECT_EQ(FindWindowW(u"HHMsgBox", nullptr), nullptr);
-    // The box is a top-level window above its owner, with its text and buttons.
+    // The box is a top-level window above its owner, with its text (as a part and as a
+    // static), and its buttons, the first the default.
     EXPECT_NE(dump.find("HHMsgBox \"Bookmark\""), std::string::npos) << dump;
     EXPECT_NE(dump.find("text \"Remove Bookmark?\""), std::string::npos);
-    EXPECT_NE(dump.find("button id=6 \"Yes\""), std::string::npos);
-    EXPECT_NE(dump.find("button id=2 \"Cancel\""), std::string::npos);
+    EXPECT_NE(dump.find("STATIC \"Remove Bookmark?\""), std::string::npos);
+    EXPECT_NE(dump.find("id=6 default focus"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("BUTTON \"Cancel\""), std::string::npos);
     EXPECT_LT(dump.find("HHMsgBox"), dump.find("Owner \"Velmora\""));
+}
+
+// The text wraps beside the icon; the buttons stand in a row under both, the default
+// one first in line for Return; the icon's bitmap goes with the box.
+TEST_F(ModalBox, TheTextWrapsBesideTheIconAboveTheButtons) {
+    RECT icon{}, text{}, yes{}, no{}, cancel{}, box{};
+    long before = HeapLiveBlocks();
+    Owner().onIdle.push_back([&] {
+        ASSERT_TRUE(DumpRect("STATIC \"\"", &icon));
+        ASSERT_TRUE(DumpRect("STATIC \"Remove", &text));
+        ASSERT_TRUE(DumpRect("BUTTON \"Yes\"", &yes));
+        ASSERT_TRUE(DumpRect("BUTTON \"No\"", &no));
+        ASSERT_TRUE(DumpRect("BUTTON \"Cancel\"", &cancel));
+        ASSERT_TRUE(DumpRect("HHMsgBox", &box));
+        InputKey(VK_ESCAPE, true);
+    });
+    const char16_t* message = u"Remove Bookmark? Removing it takes it out of the outline's Bookmarks section.";
+    EXPECT_EQ(MessageBoxW(owner, message, u"Bookmark", MB_YESNOCANCEL | MB_ICONQUESTION), IDCANCEL);
+    EXPECT_EQ(icon.right - icon.left, 32);
+    EXPECT_LT(icon.right, text.left);
+    EXPECT_GT(text.bottom - text.top, 20) << "one row only";
+    EXPECT_LT(text.right, box.right);
+    EXPECT_GE(yes.top, std::max(text.bottom, icon.bottom));
+    EXPECT_EQ(no.top, yes.top);
+    EXPECT_LT(yes.right, no.left);
+    EXPECT_LT(no.right, cancel.left);
+    EXPECT_LT(cancel.bottom, box.bottom);
+    EXPECT_EQ(HeapLiveBlocks(), before);
 }
 
 TEST_F(ModalBox, TheOwnerKeepsPaintingAndANullCaptionShowsNoTitle) {

@@ -37,7 +37,7 @@ inline bool ScriptedWaitInput() {
 inline void ScriptedNothing() {}
 
 inline const Backend kScriptedBackend = {
-    "scripted", nullptr, nullptr, ScriptedWaitInput, ScriptedNothing, ScriptedNothing,
+    "scripted", nullptr, nullptr, ScriptedWaitInput, ScriptedNothing, ScriptedNothing, nullptr, nullptr,
 };
 
 // Installs the backend with these steps.

@@ -220,6 +220,26 @@ TEST(WindowMessages, ParentsPaintBeforeTheirChildren) {
     PlatformShutdown();
 }
 
+// The parent's erase covers its child's frame: the frame comes back with the child.
+TEST(WindowMessages, AChildsBorderSurvivesItsParentsRepaint) {
+    RecorderStart({});
+    HWND p = MakeWindow(u"P", WS_VISIBLE, 0, 0, 100, 100);
+    HWND c = MakeWindow(u"C", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 20, 20, p, 1);
+    DrainQueue();
+    auto frame = [p] {
+        HDC dc = GetDC(p);
+        COLORREF corner = GetPixel(dc, 10, 10), side = GetPixel(dc, 29, 20);
+        ReleaseDC(p, dc);
+        return corner == 0 && side == 0;
+    };
+    EXPECT_TRUE(frame());
+    InvalidateRect(p, nullptr, TRUE);
+    DrainQueue();
+    EXPECT_TRUE(frame());
+    EXPECT_TRUE(IsWindow(c));
+    PlatformShutdown();
+}
+
 TEST(WindowMessages, QuitComesAfterThePostedMessagesWithItsCode) {
     RecorderStart({});
     HWND a = MakeWindow(u"A", 0, 0, 0, 10, 10);

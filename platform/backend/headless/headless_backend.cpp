@@ -19,7 +19,7 @@
 #include "platform/window/window.h"
 #include "platform/platform.h"
 #include "platform/gdi/surface.h"
-#include "platform/window/window_internal.h"
+#include "platform/window/screen.h"
 #include "platform/heap.h"
 #include "platform/utf.h"
 
@@ -43,7 +43,7 @@ struct Headless {
     DWORD sleepEnd;
 };
 
-Headless& H() {
+Headless& Script() {
     static Headless h;
     return h;
 }
@@ -60,7 +60,7 @@ void RunStep(const Step& s) {
 // answering other instances meanwhile; false once the sleep is over. A signal's close
 // ends the sleep at once.
 bool SleepTurn() {
-    Headless& h = H();
+    Headless& h = Script();
     int left = (int)(h.sleepEnd - GetTickCount());
     if (left <= 0) {
         h.sleeping = false;
@@ -113,7 +113,7 @@ bool ReadScriptFile(const char* path, std::string* text) {
 }
 
 bool ReadScript(const char* path) {
-    Headless& h = H();
+    Headless& h = Script();
     h = Headless{};
     if (!path || !*path) return true;
     std::string text;
@@ -139,7 +139,7 @@ bool ReadScript(const char* path) {
 
 // Runs one script line; true when it gave the program something to do.
 bool RunLine(const ScriptCommand& cmd, size_t number) {
-    Headless& h = H();
+    Headless& h = Script();
     switch (cmd.op) {
         case SCRIPT_NONE: return false;
         case SCRIPT_TAP:
@@ -212,10 +212,10 @@ bool RunLine(const ScriptCommand& cmd, size_t number) {
 
 bool HeadlessOpen(const PlatformOptions* options) { return ReadScript(options ? options->script : nullptr); }
 
-void HeadlessClose() { H() = Headless{}; }
+void HeadlessClose() { Script() = Headless{}; }
 
 bool HeadlessWaitInput() {
-    Headless& h = H();
+    Headless& h = Script();
     if (h.sleeping && SleepTurn()) return true;
     if (!h.pending.empty()) {
         Step s = h.pending.front();

@@ -11,7 +11,7 @@
 #include "platform/platform.h"
 #include "platform/gdi/surface.h"
 #include "platform/window/message.h"
-#include "platform/window/window_internal.h"
+#include "platform/window/screen.h"
 #include "platform/heap.h"
 #include "platform/utf.h"
 
@@ -28,7 +28,7 @@ struct SdlState {
     float wheel;  // a touchpad's scrolling, gathered until it makes whole notches
 };
 
-SdlState& D() {
+SdlState& Sdl() {
     static SdlState d;
     return d;
 }
@@ -75,7 +75,7 @@ int KeyToVk(SDL_Keycode k) {
 }
 
 bool EnsureTexture(int w, int h) {
-    SdlState& d = D();
+    SdlState& d = Sdl();
     if (d.texture && d.textureW == w && d.textureH == h) return true;
     if (d.texture) SDL_DestroyTexture(d.texture);
     d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -85,7 +85,7 @@ bool EnsureTexture(int w, int h) {
 }
 
 void SdlPresent() {
-    SdlState& d = D();
+    SdlState& d = Sdl();
     if (!d.renderer || !ScreenCompose(&d.frame)) return;
     if (!EnsureTexture(d.frame.width, d.frame.height)) return;
     SDL_UpdateTexture(d.texture, nullptr, d.frame.pixels, d.frame.width * 4);
@@ -97,7 +97,7 @@ void SdlPresent() {
 }
 
 void HandleEvent(const SDL_Event& e) {
-    SdlState& d = D();
+    SdlState& d = Sdl();
     int s = d.scale;
     switch (e.type) {
         case SDL_QUIT: InputClose(); break;
@@ -153,7 +153,7 @@ void HandleEvent(const SDL_Event& e) {
 }
 
 bool SdlOpen(const PlatformOptions* o) {
-    SdlState& d = D();
+    SdlState& d = Sdl();
     d = SdlState{};
     d.scale = o && o->scale > 0 ? o->scale : 1;
     const char* missing = nullptr;
@@ -193,7 +193,7 @@ bool SdlOpen(const PlatformOptions* o) {
 }
 
 void SdlClose() {
-    SdlState& d = D();
+    SdlState& d = Sdl();
     if (d.texture) SDL_DestroyTexture(d.texture);
     if (d.renderer) SDL_DestroyRenderer(d.renderer);
     if (d.window) SDL_DestroyWindow(d.window);
@@ -224,12 +224,12 @@ void SdlPollInput() {
 
 // The desktop clipboard holds UTF-8; the program's texts are UTF-16.
 bool SdlClipboardSetText(LPCWSTR text) {
-    if (!D().window) return false;
+    if (!Sdl().window) return false;
     return SDL_SetClipboardText(Utf8FromUtf16(text).c_str()) == 0;
 }
 
 WCHAR* SdlClipboardGetText() {
-    if (!D().window) return nullptr;
+    if (!Sdl().window) return nullptr;
     char* utf8 = SDL_GetClipboardText();  // "" when there is none or it cannot be read
     std::u16string text = Utf16FromUtf8(utf8);
     SDL_free(utf8);
