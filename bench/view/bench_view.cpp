@@ -14,6 +14,7 @@
 
 #include "bench/bench_rounds.h"
 #include "content/content_resource.h"
+#include "content/lesson_records.h"
 #include "platform/gdi/gdi.h"
 #include "platform/heap.h"
 #include "platform/resource.h"
@@ -181,13 +182,13 @@ void BuildPaintFloor(PaintFloor* floor) {
     HFONT kept = SelectStyleFont(v, 1);
     int y = v->y, room = v->height;
     for (const LineRecord* line = v->lines; line->style && room >= line->height; ++line) {
-        if ((line->style & kLineRule) != kLineRule) {
+        if (!IsRuleStyle(line->style)) {
             SelectStyleFont(v, line->style);
             const BYTE* t = v->text + line->offset;
             int n = line->count + (line->hang ? LabelSpan(t) : 0);
             int pen = line->x - line->hang;
             for (int i = 0; i < n; ++i) {
-                int key = (line->style & kStyleFontKey) << 8 | t[i];
+                int key = (line->style & kStyleFontKeyMask) << 8 | t[i];
                 if (!floor->glyphs.count(key)) floor->glyphs[key] = InkOf(g_bench.dc, t[i]);
                 const GlyphImage* g = &floor->glyphs[key];
                 if (g->width) floor->placed.push_back(Placed{g, pen, y});
@@ -197,7 +198,7 @@ void BuildPaintFloor(PaintFloor* floor) {
                 pen += size.cx;
             }
         }
-        int rows = (line->style & kLineBlankRow) ? 2 : 1;
+        int rows = (line->style & kStyleBlankRow) ? 2 : 1;
         y += rows * line->height;
         room -= rows * line->height;
     }
@@ -234,7 +235,7 @@ void BuildLayoutFloor(LayoutFloor* floor) {
     TextView* v = g_bench.view;
     HFONT kept = SelectStyleFont(v, 1);
     for (const BYTE* p = v->text; *p; p += 2 + std::strlen((const char*)p + 2) + 1) {
-        int key = p[0] & kStyleFontKey;
+        int key = p[0] & kStyleFontKeyMask;
         if (floor->advances.count(key)) continue;
         SelectStyleFont(v, p[0]);
         WCHAR units[256];
@@ -251,7 +252,7 @@ void BuildLayoutFloor(LayoutFloor* floor) {
 void RunLayoutFloor(LayoutFloor* floor) {
     long total = 0;
     for (const BYTE* p = g_bench.view->text; *p;) {
-        const int* a = floor->advances[p[0] & kStyleFontKey].data();
+        const int* a = floor->advances[p[0] & kStyleFontKeyMask].data();
         const BYTE* s = p + 2;
         for (; *s; ++s) total += a[*s];
         p = s + 1;

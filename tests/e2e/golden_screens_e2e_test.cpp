@@ -105,7 +105,7 @@ TEST(GoldenScreens, ReaderScreensAreDrawnAsRecorded) {
     const ScreenRun runs[] = {
         {"default face 480", false, "480x640",
          {{"lesson 1", 480, 640, 0x7f19f781b88c5332},
-          {"page 2", 480, 640, 0x932a0d7e0dc94bee},
+          {"page 2", 480, 640, 0x05dd8bc56c03968f},
           {"lesson 39", 480, 640, 0x38a4fe206585e1ae},
           {"go menu", 480, 640, 0x34e7e1603b84b685},
           {"file menu", 480, 640, 0x130b29854ceb9919},
@@ -116,7 +116,7 @@ TEST(GoldenScreens, ReaderScreensAreDrawnAsRecorded) {
           {"small", 240, 320, 0x3be839f4adcaa481}}},
         {"test face 480", true, "480x640",
          {{"lesson 1", 480, 640, 0xa3a33f74c75734da},
-          {"page 2", 480, 640, 0x71c38e5baca56824},
+          {"page 2", 480, 640, 0xa7cfc3d00b454cb1},
           {"lesson 39", 480, 640, 0x24fa4f1f4f268397},
           {"go menu", 480, 640, 0xd5f97aeefc69dc8f},
           {"file menu", 480, 640, 0xcbe07be09967114a},

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "content/content_resource.h"
+#include "content/lesson_records.h"
 #include "platform/gdi/gdi.h"
 #include "platform/heap.h"
 #include "platform/resource.h"
@@ -102,10 +103,10 @@ TEST_F(PaintGolden, LessonsPaintAsRecorded) {
         if (s.highlight) {
             // Past the lines above the top, then two text lines in.
             const LineRecord* line = view->lines;
-            for (int row = 0; line->style && row < s.top; ++line) row += (line->style & kLineBlankRow) ? 2 : 1;
+            for (int row = 0; line->style && row < s.top; ++line) row += (line->style & kStyleBlankRow) ? 2 : 1;
             std::vector<const LineRecord*> shown;
             for (; line->style && shown.size() < 3; ++line)
-                if ((line->style & kLineRule) != kLineRule) shown.push_back(line);
+                if (!IsRuleStyle(line->style)) shown.push_back(line);
             ASSERT_EQ(shown.size(), 3u);
             view->highlightStart = (uint16_t)(shown[1]->offset + 2);
             view->highlightEnd = (uint16_t)(shown[2]->offset + 4);
