@@ -17,11 +17,19 @@ std::unordered_set<const void*>& LiveDcs() {
     static std::unordered_set<const void*> set;
     return set;
 }
-// The DC and the object found last: drawing calls come in long runs on one DC, often
-// selecting the same few objects, and the sets' look-ups would otherwise be a good
-// part of a short call. Each is cleared when its DC or object is freed.
+// The DC and the few objects found last: drawing calls come in long runs on one DC,
+// selecting the same few fonts and brushes in turn, and the sets' look-ups would
+// otherwise be a good part of a short call. An entry goes when its DC or object is
+// freed.
 DcRec* g_lastDc = nullptr;
-GdiObjectRec* g_lastObject = nullptr;
+GdiObjectRec* g_lastObjects[4] = {};
+int g_nextLastObject = 0;
+
+bool RecentObject(const GdiObjectRec* o) {
+    for (GdiObjectRec* r : g_lastObjects)
+        if (r == o) return true;
+    return false;
+}
 
 const char* g_lastError = "";
 int g_screenWidth = 480;
@@ -147,11 +155,15 @@ GdiObjectRec* GdiObject(HGDIOBJ obj, int kind) {
         return nullptr;
     }
     bool stock = (obj >= &g_stock[0] && obj < &g_stock[kStockCount]) || obj == &g_defaultBitmap;
-    if (!stock && obj != g_lastObject && !LiveObjects().count(obj)) {
+    bool recent = !stock && RecentObject(obj);
+    if (!stock && !recent && !LiveObjects().count(obj)) {
         GdiFail("not a GDI object");
         return nullptr;
     }
-    if (!stock) g_lastObject = obj;
+    if (!stock && !recent) {
+        g_lastObjects[g_nextLastObject] = obj;
+        g_nextLastObject = (g_nextLastObject + 1) % 4;
+    }
     if (kind && obj->kind != kind) {
         GdiFail("GDI object of another kind");
         return nullptr;
@@ -276,7 +288,8 @@ BOOL DeleteObject(HGDIOBJ obj) {
     if (o->selected > 0) return GdiFail("DeleteObject of an object still selected into a DC");
     std::free(o->surface.pixels);
     std::free(o->bits);
-    if (g_lastObject == o) g_lastObject = nullptr;
+    for (GdiObjectRec*& r : g_lastObjects)
+        if (r == o) r = nullptr;
     LiveObjects().erase(o);
     o->~GdiObjectRec();
     LocalFree(o);
