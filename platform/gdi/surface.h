@@ -9,7 +9,7 @@ struct Surface {
     uint32_t* pixels;
     int width;
     int height;
-    size_t capacity;  // pixels the buffer holds; a resize within it moves no memory
+    size_t capacity;  // pixels the buffer holds; a resize within it allocates nothing
     // A rectangle known to hold `plainPixel` in every pixel (empty when none is known),
     // so that a fill of that colour inside it has nothing to do. Whatever writes
     // pixels other than through SurfaceFill reports them with SurfaceTouched.
