@@ -55,7 +55,7 @@ bool WindowMemorySave(const WindowMemory& m) {
                 rc = WriteNumber(key, u"Scale", m.scale, 0);
             } else {
                 rc = RegDeleteValueW(key, u"Scale");
-                if (rc == ERROR_FILE_NOT_FOUND) rc = ERROR_SUCCESS;  // it held something unreadable
+                if (rc == ERROR_FILE_NOT_FOUND) rc = ERROR_SUCCESS;
             }
         }
         RegCloseKey(key);

@@ -15,8 +15,8 @@ struct WindowMemory {
 // The remembered window; a missing key, a value of another type or out of range
 // reads as not remembered (that value alone).
 WindowMemory WindowMemoryLoad();
-// Stores what differs from what is stored, in one save; scale 0 removes a fixed
-// one. False (the registry says why) when the save failed.
+// Stores what differs from what reads back, in one save; scale 0 removes a fixed
+// one (a value that reads as none is left as the user wrote it). False (the registry says why) when the save failed.
 bool WindowMemorySave(const WindowMemory& memory);
 
 // The whole scale (1..8) that shows 96-dpi pixels nearest their physical size at
