@@ -60,6 +60,7 @@ const char kHelp[] =
     "  --scale N|auto        show the screen N times larger in the desktop window; auto\n"
     "                        (the default) suits the display's density\n"
     "  --shell-version X.Y   the shell version to behave as (default 5.0)\n"
+    "  --export N|index      print lesson N (1 to 131), or the table of contents, as text\n"
     "  --help, --version     print this or the version and exit\n";
 }  // namespace
 

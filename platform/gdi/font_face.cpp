@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/cp1252.h"
 #include "platform/gdi/gdi_internal.h"
 
 struct GlyphEntry {
@@ -56,12 +57,6 @@ std::map<std::pair<std::string, int>, FT_Face> g_faces;
 std::map<std::string, FaceFile> g_matches;                 // "name|bold" -> file
 std::map<std::string, std::unique_ptr<FontInstance>> g_instances;
 FontInstance* g_default = nullptr;
-
-const uint16_t kCp1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 std::string Utf8(const WCHAR* s, int max) {
     std::string out;
@@ -332,7 +327,7 @@ void LoadFreeTypeGlyph(FontInstance* f, uint32_t cp, GlyphEntry* g) {
 }  // namespace
 
 uint32_t GdiCodePoint(WCHAR unit) {
-    if (unit >= 0x80 && unit <= 0x9F) return kCp1252[unit - 0x80];
+    if (unit >= 0x80 && unit <= 0x9F) return WideFromCp1252((BYTE)unit);
     return unit;
 }
 
@@ -516,7 +511,9 @@ int EnumFontFamiliesW(HDC dc, LPCWSTR family, FONTENUMPROCW proc, LPARAM lParam)
         if (os) FcObjectSetDestroy(os);
         if (pat) FcPatternDestroy(pat);
     }
-    names.insert("Velmora Test");
+    // The test face is not one of the machine's families: a user choosing among them
+    // must never meet it, so only a request by its name finds it.
+    if (family && SameName(Utf8(family, LF_FACESIZE), "Velmora Test")) names.insert("Velmora Test");
     std::string wanted = family ? Utf8(family, LF_FACESIZE) : std::string();
     int result = 0;
     for (const std::string& name : names) {
