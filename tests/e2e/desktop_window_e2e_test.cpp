@@ -80,6 +80,17 @@ std::string EntryValue(const std::string& key) {
     return "";
 }
 
+// The desktop libraries SDL brings up (graphics drivers, D-Bus) keep allocations to
+// the end, which the leak checker would report as the reader's.
+void WithoutLeakCheck(std::vector<std::string>* env) {
+    for (auto& e : *env)
+        if (e.rfind("ASAN_OPTIONS=", 0) == 0) {
+            e += ":detect_leaks=0";
+            return;
+        }
+    env->push_back("ASAN_OPTIONS=detect_leaks=0");
+}
+
 enum Kind { kX11, kWayland };
 
 struct ServerOptions {
@@ -133,12 +144,7 @@ public:
     bool Run(Child* reader, std::vector<std::string> args) {
         std::vector<std::string> env = home_.env;
         for (const std::string& e : display_) env.push_back(e);
-        // The graphics drivers keep allocations to the end, which the leak checker
-        // would report.
-        bool asan = false;
-        for (auto& e : env)
-            if (e.rfind("ASAN_OPTIONS=", 0) == 0) e += ":detect_leaks=0", asan = true;
-        if (!asan) env.push_back("ASAN_OPTIONS=detect_leaks=0");
+        WithoutLeakCheck(&env);
         for (const std::string& e : extraEnv) env.push_back(e);
         return Launch(reader, reader_, args, env, home_.Path("err.txt"));
     }
@@ -521,6 +527,7 @@ TEST(DesktopDisplayE2E, ADisplayThatCannotBeOpenedIsOneLineAndExitTwo) {
         Home home = MakeHome("no-display");
         std::vector<std::string> env = home.env;
         env.insert(env.end(), c.env.begin(), c.env.end());
+        WithoutLeakCheck(&env);
         RunResult run = Velmora({}, env);
         EXPECT_EQ(run.status, 2) << run.err;
         size_t first = run.err.find("velmora:");
