@@ -514,6 +514,33 @@ TEST(DesktopSizeE2E, TheWindowOpensAtTheSizeItWasLeftFittedToTheDisplay) {
     }
 }
 
+TEST(DesktopOptionsE2E, ScaleAndWindowOptionsAreChecked) {
+    std::string script = WriteFile("options-script.txt", "key NEXT\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;  // in the message, for a refusal
+    } cases[] = {
+        {{"--scale", "auto"}, 0, ""},
+        {{"--scale=auto"}, 0, ""},
+        {{"--scale", "8"}, 0, ""},
+        {{"--scale", "0"}, 2, "--scale wants auto or a whole number from 1 to 8"},
+        {{"--scale", "9"}, 2, "--scale"},
+        {{"--scale", "autom"}, 2, "--scale"},
+        {{"--scale", ""}, 2, "--scale"},
+        {{"--window", "--headless"}, 2, "--headless and --window"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        // Headless unless refused first: the options are checked before any display.
+        if (c.status == 0) args.insert(args.end(), {"--headless", "--script", script});
+        RunResult run = Velmora(args);
+        std::string what = c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
+        EXPECT_EQ(run.status, c.status) << what << ": " << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << what << ": " << run.err;
+    }
+}
+
 TEST(DesktopDisplayE2E, ADisplayThatCannotBeOpenedIsOneLineAndExitTwo) {
     struct Case {
         const char* what;
