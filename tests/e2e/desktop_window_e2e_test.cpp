@@ -468,6 +468,48 @@ TEST(DesktopScaleE2E, AutoShowsNinetySixDpiPixelsAtTheirSize) {
     }
 }
 
+TEST(DesktopInputE2E, APressAndTheWheelAreScaledBackToTheProgramsPixels) {
+    if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is missing (package xdotool)";
+    // Where a page down from the top of lesson 1 lands, as a headless run finds it.
+    Home reference = MakeHome("input-reference");
+    Child headless;
+    std::string dump = reference.Path("dump.txt");
+    ASSERT_TRUE(::Start(&headless, {"--headless", "--script", reference.Write("script.txt", "key NEXT\ndump " + dump + "\n")},
+                        reference.env, reference.Path("err.txt")));
+    ASSERT_EQ(headless.Wait().status, 0);
+    std::vector<DumpLine> lines = ParseDump(ReadFile(dump));
+    const DumpLine* bar = FindLine(lines, "scrollbar");
+    ASSERT_NE(bar, nullptr);
+    int paged = std::atoi(bar->rest.c_str() + bar->rest.find("pos=") + 4);
+    ASSERT_GT(paged, 0);
+
+    DisplayServer server;
+    ServerOptions o;
+    o.width = 1600;
+    o.height = 1600;
+    if (!server.Start(kX11, "input", o)) {
+        if (!server.skip.empty()) GTEST_SKIP() << server.skip;
+        return;
+    }
+    Child reader;
+    ASSERT_TRUE(server.Run(&reader, {"--scale", "2", "--window", "--script",
+                                     server.Write("script.txt", "dump " + server.Path("dump.txt") + "\nsleep 30000\n")}));
+    ASSERT_TRUE(WaitForScriptFile(&reader, server.Path("dump.txt"))) << ReadFile(server.Path("err.txt"));
+    // At window pixel 480,1100, twice the program's 240,550: the lower half of the text,
+    // a page down; only scaled back is it on the program's screen at all. Then one
+    // notch of the wheel down there: three rows more.
+    std::string id = server.Query({"xdotool", "search", "--name", "Velmora"});
+    ASSERT_FALSE(id.empty());
+    id = id.substr(0, id.find('\n'));
+    server.Query({"xdotool", "mousemove", "--window", id, "480", "1100", "click", "1", "sleep", "0.3", "click", "5"});
+    // The idle save stores the position once the input has stopped.
+    int64_t end = NowMs() + 15000;
+    while (NowMs() < end && server.Keys()[kSettingsKey]["lastposition"].dword != (uint32_t)(paged + 3)) usleep(50000);
+    EXPECT_EQ(server.Keys()[kSettingsKey]["lastposition"].dword, (uint32_t)(paged + 3)) << ReadFile(server.Registry());
+    reader.Signal(SIGTERM);
+    EXPECT_EQ(reader.Wait(20000).status, 0);
+}
+
 TEST(DesktopSizeE2E, TheWindowOpensAtTheSizeItWasLeftFittedToTheDisplay) {
     DisplayServer server;
     ServerOptions o;
