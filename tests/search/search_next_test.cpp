@@ -1,6 +1,7 @@
 // The search across lessons: where it starts, the way round the library and back,
 // what a hit shows and what a miss leaves alone.
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,37 @@ TEST(FindNoCase, OnlyTheAsciiLettersFold) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.pattern);
         const char* hit = FindNoCase(c.text, c.pattern);
         EXPECT_EQ(hit ? (int)(hit - c.text) : -1, c.at);
+    }
+}
+
+// The fold as first stated: equal bytes, or, taken as signed, the smaller in 'A'..'Z'
+// and the larger 32 above it; checked position by position.
+const char* ByTheByteRule(const char* text, const char* pattern) {
+    auto same = [](signed char p, signed char t) {
+        signed char lo = p < t ? p : t, hi = p < t ? t : p;
+        return p == t || (lo >= 65 && lo <= 90 && hi == lo + 32);
+    };
+    if (!*text) return nullptr;
+    for (const char* t = text; *t; ++t) {
+        size_t k = 0;
+        while (pattern[k] && same(pattern[k], t[k])) ++k;
+        if (!pattern[k]) return t;
+    }
+    return nullptr;
+}
+
+TEST(FindNoCase, AgreesWithTheByteRuleOnTextsOfEveryLength) {
+    // Few distinct bytes, so that matches and near misses are common at every offset
+    // of the word-at-a-time scan, its tail included.
+    const char alphabet[] = "aAbBzZ@[`{ \xE1\xC1\x96";
+    std::mt19937 rng(7);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(rng() % 40, ' '), pattern(1 + rng() % 4, ' ');
+        for (char& c : text) c = alphabet[rng() % (sizeof alphabet - 1)];
+        for (char& c : pattern) c = alphabet[rng() % (sizeof alphabet - 1)];
+        const char* want = ByTheByteRule(text.c_str(), pattern.c_str());
+        const char* got = FindNoCase(text.c_str(), pattern.c_str());
+        ASSERT_EQ(got ? got - text.c_str() : -1, want ? want - text.c_str() : -1) << text << " / " << pattern;
     }
 }
 
