@@ -216,6 +216,9 @@ BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* tm);
 // entries) = the running sums; `size` = the extent of all n units (cy = tmHeight).
 // FALSE on a null DC/size or n < 0.
 BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int n, int maxExtent, int* fit, int* dx, SIZE* size);
+// The same for 8-bit text, each byte measured as the code unit of its value (so
+// 0x80..0x9F as their Windows-1252 characters): no widened copy is needed.
+BOOL GetTextExtentExPointA(HDC dc, const BYTE* text, int n, int maxExtent, int* fit, int* dx, SIZE* size);
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int n, SIZE* size);
 // Text in a rectangle: DT_LEFT/DT_CENTER/DT_RIGHT, DT_TOP/DT_VCENTER/DT_BOTTOM (the
 // vertical ones with DT_SINGLELINE), DT_SINGLELINE, DT_WORDBREAK, DT_CALCRECT (sets
