@@ -15,8 +15,8 @@ int SearchNext(HWND owner);
 
 // The byte offset of the first match of the search string at or after `start` in a
 // lesson's text, searched record by record (a match never spans two records), exact
-// with Match Case, else with FindNoCase; 0 when there is none (no text byte lies
-// below offset 2, so 0 is never a match).
+// with Match Case, else as FindNoCase compares; 0 when there is none or the string is
+// empty (no text byte lies below offset 2, so 0 is never a match).
 int FindInLesson(const BYTE* text, int start);
 
 // The leftmost occurrence of `pattern` in `text` (both NUL-terminated) when only the

@@ -82,17 +82,27 @@ const char* ByTheByteRule(const char* text, const char* pattern) {
 
 TEST(FindNoCase, AgreesWithTheByteRuleOnTextsOfEveryLength) {
     // Few distinct bytes, so that matches and near misses are common at every offset
-    // of the word-at-a-time scan, its tail included.
+    // of the block-at-a-time scans, their tails included; with Match Case the search
+    // must agree with strstr.
     const char alphabet[] = "aAbBzZ@[`{ \xE1\xC1\x96";
     std::mt19937 rng(7);
     for (int round = 0; round < 20000; ++round) {
-        std::string text(rng() % 40, ' '), pattern(1 + rng() % 4, ' ');
+        std::string text(rng() % 50, ' '), pattern(1 + rng() % 5, ' ');
         for (char& c : text) c = alphabet[rng() % (sizeof alphabet - 1)];
         for (char& c : pattern) c = alphabet[rng() % (sizeof alphabet - 1)];
         const char* want = ByTheByteRule(text.c_str(), pattern.c_str());
         const char* got = FindNoCase(text.c_str(), pattern.c_str());
         ASSERT_EQ(got ? got - text.c_str() : -1, want ? want - text.c_str() : -1) << text << " / " << pattern;
+
+        BYTE* lesson = BuildLesson({{0x81, 0, text.c_str()}});
+        std::strcpy(g_app.searchString, pattern.c_str());
+        g_app.flags = kFlagMatchCase;
+        const char* exact = std::strstr(text.c_str(), pattern.c_str());
+        ASSERT_EQ(FindInLesson(lesson, 0), exact && !text.empty() ? (int)(exact - text.c_str()) + 2 : 0)
+            << text << " / " << pattern << " exact";
+        LocalFree(lesson);
     }
+    g_app.flags = 0;
 }
 
 TEST(FindInLesson, RecordByRecordFromTheStartOffset) {
