@@ -12,6 +12,7 @@
 #include "outline/outline_expand.h"
 #include "platform/gdi/gdi.h"
 #include "platform/heap.h"
+#include "platform/shell/shell.h"
 #include "platform/window/dialog.h"
 #include "platform/window/dump.h"
 #include "platform/window/message.h"
@@ -107,6 +108,9 @@ void DumpSectionRows(HWND hwnd, DumpOut* out) {
 }  // namespace
 
 WORD ChooseSection(HINSTANCE instance, HWND owner, WORD lesson, const FontSpec* font) {
+    // A second start can ask again while the dialog is open (it saw the main window in
+    // front just before): the open dialog stays as it is and this request chooses nothing.
+    if (S().dialog) return 0;
     std::memset(&g_sectionDialog, 0, sizeof g_sectionDialog);
     S().result = lesson;
     S().font = font;
@@ -164,6 +168,11 @@ INT_PTR ChooseSectionProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
         FillRect((HDC)wParam, &S().rect, GetStockObject(WHITE_BRUSH));
         InvalidateRect(dialog, &S().rect, FALSE);
         return TRUE;
+    case WM_SETTINGCHANGE:
+        // A new screen size: the dialog takes the new work area as the main window
+        // does, and the resize lays the outline out again.
+        SHHandleWMSettingChange(dialog, wParam, lParam, nullptr);
+        return FALSE;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_ACTIVE && g_taskBarWindow) ShowWindow(g_taskBarWindow, SW_HIDE);
         return FALSE;

@@ -20,7 +20,8 @@ struct SectionDialogState {
 extern SectionDialogState g_sectionDialog;
 
 // Runs dialog template 118 modally over `owner` and returns the lesson tapped, the
-// current `lesson` for OK (or when the dialog cannot be made), or 0 for Cancel.
+// current `lesson` for OK (or when the dialog cannot be made), or 0 for Cancel. 0 at
+// once, with nothing shown, while the dialog is open already.
 WORD ChooseSection(HINSTANCE instance, HWND owner, WORD lesson, const FontSpec* font);
 
 // The dialog procedure.
