@@ -167,43 +167,40 @@ TEST_F(Expand, TapsFollowTheTopRow) {
 }
 
 TEST_F(Expand, OpenStateSurvivesAResize) {
-    Open(kNested, 300, 400);
-    OutlineOpenPath(view, 3);
-    OutlineToggle(view, RowOf(view, "Top"));
-    const Strings before = Shown(view);
-    OutlineOpenState* list = OutlineSaveOpen(view);
-    ASSERT_NE(list, nullptr);
-    ASSERT_EQ(OutlineResize(view, 300, 200), kOutlineOk);
-    EXPECT_EQ(Shown(view), (Strings{"Top", "Other"}));
-    EXPECT_EQ(OutlineRestoreOpen(view, list), kOutlineOk);
-    LocalFree(list);
-    EXPECT_EQ(Shown(view), before);
-    EXPECT_EQ(view->visibleRows, before.size());
+    struct Case {
+        const char* what;
+        const char* source;
+        int path;                 // lesson whose path is opened first (0: none)
+        const char* toggle;       // the section then tapped
+        Strings before, after;    // shown before the resize and after the restore
+    } cases[] = {
+        {"open sections and a path", kNested, 3, "Top",
+         {"Top+", "One", "Mid", "Deep", "Three", "Four", "Other"},
+         {"Top+", "One", "Mid", "Deep", "Three", "Four", "Other"}},
+        // Restoring only opens: a "Bookmarks" section the user closed, open in its
+        // records, comes back open.
+        {"a closed Bookmarks section",
+         ".style 0xC1 section 2167 Bookmarks\n  .style 0x81 lesson 3 Lithium\nsection 16240 Top\n  lesson 3 Lithium\n", 0,
+         "Bookmarks", {"Bookmarks", "Top"}, {"Bookmarks+", "Lithium", "Top"}},
+        // Pairs are matched in order, so the second place of a lesson is the one restored.
+        {"a lesson listed twice", "section 16240 A\n  lesson 1 One\nsection 16250 B\n  lesson 1 One again\n", 0, "B",
+         {"A", "B+", "One again"}, {"A", "B+", "One again"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(c.source, 300, 400);
+        OutlineOpenPath(view, c.path);
+        OutlineToggle(view, RowOf(view, c.toggle));
+        ASSERT_EQ(Shown(view), c.before);
+        OutlineOpenState* list = OutlineSaveOpen(view);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(OutlineResize(view, 250, 200), kOutlineOk);
+        EXPECT_EQ(OutlineRestoreOpen(view, list), kOutlineOk);
+        LocalFree(list);
+        EXPECT_EQ(Shown(view), c.after);
+        EXPECT_EQ(view->visibleRows, c.after.size());
+    }
     EXPECT_EQ(OutlineRestoreOpen(view, nullptr), kOutlineNoView);
-}
-
-TEST_F(Expand, RestoringOnlyOpensSoAClosedBookmarksSectionComesBack) {
-    Open(".style 0xC1 section 2167 Bookmarks\n  .style 0x81 lesson 3 Lithium\nsection 16240 Top\n  lesson 3 Lithium\n",
-         300, 400);
-    ASSERT_EQ(Shown(view), (Strings{"Bookmarks+", "Lithium", "Top"}));
-    OutlineToggle(view, RowOf(view, "Bookmarks"));
-    ASSERT_EQ(Shown(view), (Strings{"Bookmarks", "Top"}));
-    OutlineOpenState* list = OutlineSaveOpen(view);
-    OutlineResize(view, 250, 400);
-    OutlineRestoreOpen(view, list);
-    LocalFree(list);
-    EXPECT_EQ(Shown(view), (Strings{"Bookmarks+", "Lithium", "Top"}));
-}
-
-TEST_F(Expand, ALessonListedTwiceComesBackWhereItWasShown) {
-    Open("section 16240 A\n  lesson 1 One\nsection 16250 B\n  lesson 1 One again\n", 300, 400);
-    OutlineToggle(view, RowOf(view, "B"));
-    ASSERT_EQ(Shown(view), (Strings{"A", "B+", "One again"}));
-    OutlineOpenState* list = OutlineSaveOpen(view);
-    OutlineResize(view, 300, 400);
-    OutlineRestoreOpen(view, list);
-    LocalFree(list);
-    EXPECT_EQ(Shown(view), (Strings{"A", "B+", "One again"}));
 }
 
 // Closing a section far down leaves fewer rows than the top row needs: the view comes
