@@ -1,5 +1,7 @@
 #include "view/text_paint.h"
 
+#include <cstring>
+
 #include "platform/gdi/gdi.h"
 #include "view/style_font.h"
 #include "view/text_primitives.h"
@@ -144,12 +146,9 @@ void HighlightSegment(TextView* view, const BYTE* segment, int n, int x, int y) 
         n -= f;
         if (n < 0) return;
         if (f > 0) {
-            int length = 0;
-            WCHAR* wide = WidenText(segment, &g_widenBuffer, f);
-            if (!wide) return;
-            while (wide[length]) ++length;
             SIZE size = {0, 0};
-            GetTextExtentExPointW(dc, wide, length, -1, nullptr, nullptr, &size);
+            GetTextExtentExPointA(dc, segment, (int)strnlen((const char*)segment, (size_t)f), -1, nullptr, nullptr,
+                                  &size);
             g = size.cx;
         }
         segment += f;
@@ -158,11 +157,7 @@ void HighlightSegment(TextView* view, const BYTE* segment, int n, int x, int y) 
     int end = view->highlightEnd - offset;
     if (n > end) n = end;
     if (n <= 0) return;
-    WCHAR* wide = WidenText(segment, &g_widenBuffer, n);
-    if (!wide) return;
-    int length = 0;
-    while (wide[length]) ++length;
     SIZE size = {0, 0};
-    GetTextExtentExPointW(dc, wide, length, -1, nullptr, nullptr, &size);
+    GetTextExtentExPointA(dc, segment, (int)strnlen((const char*)segment, (size_t)n), -1, nullptr, nullptr, &size);
     DrawColouredText(dc, segment, n, x + g, y, size.cx, size.cy, kColourHighlightText, kColourHighlightBack);
 }

@@ -1,5 +1,6 @@
 #include "view/text_primitives.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -30,20 +31,6 @@ int CopyWidened(WCHAR* out, const BYTE* text, int count) {
             ++i;
         }
     return i;
-}
-
-// Makes the shared buffer hold `need` characters and a NUL, keeping its first `keep`.
-bool ReserveWidened(int need, int keep) {
-    if (g_widenBuffer.text && g_widenBuffer.capacity >= need) return true;
-    int grown = need;
-    if (keep > 0 && grown < g_widenBuffer.capacity * 2) grown = g_widenBuffer.capacity * 2;
-    WCHAR* fresh = (WCHAR*)LocalAlloc(LMEM_FIXED, ((size_t)grown + 1) * sizeof(WCHAR));
-    if (!fresh) return false;
-    if (keep > 0) std::memcpy(fresh, g_widenBuffer.text, (size_t)keep * sizeof(WCHAR));
-    LocalFree(g_widenBuffer.text);
-    g_widenBuffer.text = fresh;
-    g_widenBuffer.capacity = grown;
-    return true;
 }
 
 bool ReserveWidths(int need, int keep) {
@@ -100,26 +87,34 @@ int MeasureText(HDC dc, const BYTE* text, int* width, int* count) {
 
     // A paragraph is measured once per line, so measuring all of its remaining
     // characters every time would cost the square of its length. Instead the run is
-    // widened and measured in steps of about as many characters as the width holds;
-    // the widths add up, so the result is the same as one query over the whole run.
+    // measured in steps of about as many characters as the width holds; the widths add
+    // up, so the result is the same as one query over the whole run. The bytes are
+    // measured as they are, each the code unit of its value: no widened copy.
     int done = 0;  // characters measured so far, all of them fitting
     int used = 0;  // their width
     for (;;) {
-        int64_t guess = (int64_t)(limit - used) * 16 / g_averageAdvance16 + 8;
-        int take = guess < n - done ? (int)guess : n - done;
-        if (!ReserveWidened(done + take, done) || !ReserveWidths(done + take, done)) {
+        // Only a guess: the room is capped so the arithmetic stays in 32 bits.
+        uint32_t room = (uint32_t)std::min(limit - used, 1 << 26);
+        int guess = (int)(room * 16u / (uint32_t)g_averageAdvance16) + 8;
+        int take = guess < n - done ? guess : n - done;
+        if (!ReserveWidths(done + take, done)) {
             g_lastFit = 0;
             return -1;
         }
-        WCHAR* chunk = g_widenBuffer.text + done;
-        int got = CopyWidened(chunk, text + done, take);
-        chunk[got] = 0;
+        const BYTE* chunk = text + done;
+        const BYTE* end = (const BYTE*)std::memchr(chunk, 0, (size_t)take);
+        int got = end ? (int)(end - chunk) : take;
         if (got == 0) break;
         int fit = 0;
         SIZE size = {0, 0};
-        if (!GetTextExtentExPointW(dc, chunk, got, limit - used, &fit, g_widths + done, &size)) break;
-        if (size.cx > 0) g_averageAdvance16 = (int)((int64_t)size.cx * 16 / got) + 1;
-        for (int i = done; i < done + fit; ++i) g_widths[i] += used;
+        if (!GetTextExtentExPointA(dc, chunk, got, limit - used, &fit, g_widths + done, &size)) break;
+        if (size.cx > 0) g_averageAdvance16 = (int)((uint32_t)size.cx * 16u / (uint32_t)got) + 1;
+        if (used > 0) {
+            // A later chunk's widths start from 0; each needs the width before it.
+            int* widths = g_widths + done;
+            const int fitted = fit, before = used;
+            for (int i = 0; i < fitted; ++i) widths[i] += before;
+        }
         done += fit;
         if (fit < got) break;
         used = g_widths[done - 1];

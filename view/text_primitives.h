@@ -40,8 +40,9 @@ WCHAR* WidenText(const BYTE* text, WidenBuffer* buffer, int count);
 // On entry *width is the widest run allowed in pixels and *count the characters to
 // consider (at most those before the text's NUL; the NUL also stops it). On return
 // *count is how many leading characters fit and *width their pixel width. A negative
-// width allows nothing. Returns 0, or -1 when the widening buffer cannot grow (then
-// *count and *width are 0).
+// width allows nothing. The bytes are measured as they are, without widening them.
+// Returns 0, or -1 when the buffer of running widths cannot grow (then *count and
+// *width are 0).
 int MeasureText(HDC dc, const BYTE* text, int* width, int* count);
 
 // After a successful MeasureText: the pixel width of the first n measured characters,

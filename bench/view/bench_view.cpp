@@ -1,12 +1,10 @@
-// Layout and paint of the longest lesson at 480 pixels in the default font, each set
-// against a limit measured in the same run:
-//   layout  vs  summing the advance of every character of the lesson (one extent query
-//               per record over text widened beforehand, fonts selected as needed);
-//   paint   vs  filling the view and drawing each visible line's characters once.
+// Layout and paint of the longest lesson at 480 x 640 in the default face, each set
+// against a floor measured in the same run:
+//   paint   vs  filling the view's pixels once and copying each visible glyph's
+//               pixels once (glyph images made beforehand);
+//   layout  vs  one pass over the lesson's bytes adding up advances from a table.
 // The lesson comes from library.pack in the build folder (or $VELMORA_LIBRARY_PACK);
 // without one, a long generated lesson of prose with labels and rules stands in.
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_rounds.h"
 #include "content/content_resource.h"
+#include "content/lesson_records.h"
 #include "platform/gdi/gdi.h"
 #include "platform/heap.h"
 #include "platform/resource.h"
@@ -31,7 +31,6 @@ struct Bench {
     HDC dc = nullptr;
     HBITMAP bitmap = nullptr;
     TextView* view = nullptr;
-    BYTE* text = nullptr;
     std::string source;
     int lessonBytes = 0;
     std::vector<unsigned char> pack;
@@ -101,7 +100,7 @@ BYTE* GeneratedLesson() {
             text += w % 12 == 11 ? ". " : " ";
         }
         text.pop_back();
-        record(p % 4 == 3 ? 0x81 : 0x81, p % 4 == 3 ? 0x40 : 0, text);
+        record(0x81, p % 4 == 3 ? 0x40 : 0, text);
     }
     bytes.insert(bytes.end(), {0, 0, 0});
     BYTE* out = (BYTE*)LocalAlloc(LMEM_FIXED, bytes.size());
@@ -118,129 +117,171 @@ bool Setup() {
     std::memset(&font, 0, sizeof font);  // the default face and size
     RECT rect = {0, 0, kWidth, kHeight};
     g_bench.view = CreateTextView(g_bench.dc, &rect, &font, 100);
-    g_bench.text = LongestPackedLesson(&g_bench.source);
-    if (!g_bench.text) {
-        g_bench.text = GeneratedLesson();
+    BYTE* text = LongestPackedLesson(&g_bench.source);
+    if (!text) {
+        text = GeneratedLesson();
         g_bench.source = "generated lesson";
     }
-    g_bench.lessonBytes = (int)LessonSize(g_bench.text);
-    return g_bench.view && LayoutText(g_bench.view, g_bench.text, 1) == kViewOk;
+    g_bench.lessonBytes = (int)LessonSize(text);
+    return g_bench.view && LayoutText(g_bench.view, text, 1) == kViewOk;
 }
 
-void BM_Layout(benchmark::State& state) {
-    TextView* v = g_bench.view;
-    for (auto _ : state) benchmark::DoNotOptimize(LayoutText(v, v->text, 0));
-    state.counters["lines"] = v->lineCount;
-}
+// ---- The floor of paint ------------------------------------------------------------
 
-// The limit of layout: every character's advance summed once, one query per record.
-void BM_SumOfAdvances(benchmark::State& state) {
-    TextView* v = g_bench.view;
-    struct Run {
-        int style;
-        std::u16string text;
-    };
-    std::vector<Run> runs;
-    for (const BYTE* p = v->text; *p; p += 2 + std::strlen((const char*)p + 2) + 1)
-        if ((p[0] & 7) != 7) runs.push_back({p[0], std::u16string(p + 2, p + 2 + std::strlen((const char*)p + 2))});
-    HFONT kept = SelectStyleFont(v, 1);
-    long total = 0;
-    for (auto _ : state) {
-        int current = -1;
-        for (const Run& r : runs) {
-            if ((r.style & 0x1F) != current) {
-                SelectStyleFont(v, r.style);
-                current = r.style & 0x1F;
+// A glyph as the pixels it inks, in its final colour, and where it goes in the view.
+struct GlyphImage {
+    int left, top, width, height;  // ink box from the cell's top-left
+    std::vector<uint32_t> pixels;
+};
+
+// The ink box and pixels of one character of the selected font, drawn alone.
+GlyphImage InkOf(HDC dc, WCHAR unit) {
+    constexpr int kSize = 96, kAt = 24;
+    HDC scratch = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(scratch, kSize, kSize);
+    HGDIOBJ oldBitmap = SelectObject(scratch, bitmap);
+    HGDIOBJ font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    SelectObject(dc, font);
+    HGDIOBJ oldFont = SelectObject(scratch, font);
+    RECT all = {0, 0, kSize, kSize};
+    FillRect(scratch, &all, GetStockObject(WHITE_BRUSH));
+    ExtTextOutW(scratch, kAt, kAt, 0, nullptr, &unit, 1, nullptr);
+    int x0 = kSize, y0 = kSize, x1 = -1, y1 = -1;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            if (GetPixel(scratch, x, y) != 0xFFFFFF) {
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
             }
-            SIZE size;
-            GetTextExtentPoint32W(g_bench.dc, r.text.c_str(), (int)r.text.size(), &size);
-            total += size.cx;
-        }
+    GlyphImage g{0, 0, 0, 0, {}};
+    if (x1 >= 0) {
+        g = GlyphImage{x0 - kAt, y0 - kAt, x1 - x0 + 1, y1 - y0 + 1, {}};
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) g.pixels.push_back(GetPixel(scratch, x, y));
     }
-    SelectObject(g_bench.dc, kept);
-    benchmark::DoNotOptimize(total);
+    SelectObject(scratch, oldFont);
+    SelectObject(scratch, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(scratch);
+    return g;
 }
 
-void BM_Paint(benchmark::State& state) {
-    TextView* v = g_bench.view;
-    v->topLine = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(PaintTextView(v, 1));
-    state.counters["rows"] = v->linesShown;
-}
+struct Placed {
+    const GlyphImage* glyph;
+    int x, y;  // the cell's top-left in the view
+};
 
-// The limit of paint: fill the view, then each visible line's characters drawn once.
-void BM_FillAndDraw(benchmark::State& state) {
+struct PaintFloor {
+    std::vector<uint32_t> pixels = std::vector<uint32_t>((size_t)kWidth * kHeight);
+    std::map<int, GlyphImage> glyphs;  // key << 8 | character
+    std::vector<Placed> placed;
+};
+
+// Every glyph a paint from the top shows, with its place.
+void BuildPaintFloor(PaintFloor* floor) {
     TextView* v = g_bench.view;
-    struct Run {
-        int style;
-        RECT rect;
-        std::u16string text;
-    };
-    std::vector<Run> runs;
-    int y = v->y;
-    for (const LineRecord* line = v->lines; line->style && y + line->height <= v->y + v->height; ++line) {
-        if ((line->style & 7) != 7) {
+    HFONT kept = SelectStyleFont(v, 1);
+    int y = v->y, room = v->height;
+    for (const LineRecord* line = v->lines; line->style && room >= line->height; ++line) {
+        if (!IsRuleStyle(line->style)) {
+            SelectStyleFont(v, line->style);
             const BYTE* t = v->text + line->offset;
             int n = line->count + (line->hang ? LabelSpan(t) : 0);
-            runs.push_back({line->style, {line->x - line->hang, y, line->x + line->width, y + line->height},
-                            std::u16string(t, t + n)});
-        }
-        y += (line->style & 0x80) ? 2 * line->height : line->height;
-    }
-    RECT all = {v->x, v->y, v->x + v->width, v->y + v->height};
-    HFONT kept = SelectStyleFont(v, 1);
-    for (auto _ : state) {
-        FillRect(g_bench.dc, &all, GetStockObject(WHITE_BRUSH));
-        int current = -1;
-        for (Run& r : runs) {
-            if ((r.style & 0x1F) != current) {
-                SelectStyleFont(v, r.style | kSelectWithColour);
-                current = r.style & 0x1F;
+            int pen = line->x - line->hang;
+            for (int i = 0; i < n; ++i) {
+                int key = (line->style & kStyleFontKeyMask) << 8 | t[i];
+                if (!floor->glyphs.count(key)) floor->glyphs[key] = InkOf(g_bench.dc, t[i]);
+                const GlyphImage* g = &floor->glyphs[key];
+                if (g->width) floor->placed.push_back(Placed{g, pen, y});
+                WCHAR unit = t[i];
+                SIZE size;
+                GetTextExtentPoint32W(g_bench.dc, &unit, 1, &size);
+                pen += size.cx;
             }
-            DrawTextW(g_bench.dc, r.text.c_str(), (int)r.text.size(), &r.rect, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
         }
+        int rows = (line->style & kStyleBlankRow) ? 2 : 1;
+        y += rows * line->height;
+        room -= rows * line->height;
     }
     SelectObject(g_bench.dc, kept);
 }
 
-// Keeps each benchmark's time per iteration, to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                seconds[r.benchmark_name()] = r.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(r.time_unit);
-        ConsoleReporter::ReportRuns(runs);
+// A glyph's row in blocks of four pixels, as fast as a short copy goes.
+void CopyRow(uint32_t* out, const uint32_t* in, int n) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) std::memcpy(out + i, in + i, 16);
+    for (; i < n; ++i) out[i] = in[i];
+}
+
+void RunPaintFloor(PaintFloor* floor) {
+    uint32_t* p = floor->pixels.data();
+    bench::FillPixels(p, (size_t)kWidth * kHeight, 0xFFFFFFu);
+    for (const Placed& at : floor->placed) {
+        const GlyphImage* g = at.glyph;
+        int x = std::clamp(at.x + g->left, 0, kWidth - g->width), y = std::clamp(at.y + g->top, 0, kHeight - g->height);
+        for (int row = 0; row < g->height; ++row)
+            CopyRow(p + (size_t)(y + row) * kWidth + x, g->pixels.data() + (size_t)row * g->width, g->width);
     }
+    bench::Keep(p);
+}
+
+// ---- The floor of layout -------------------------------------------------------------
+
+struct LayoutFloor {
+    std::map<int, std::vector<int>> advances;  // font key -> 256 advances
+    long total = 0;
 };
+
+void BuildLayoutFloor(LayoutFloor* floor) {
+    TextView* v = g_bench.view;
+    HFONT kept = SelectStyleFont(v, 1);
+    for (const BYTE* p = v->text; *p; p += 2 + std::strlen((const char*)p + 2) + 1) {
+        int key = p[0] & kStyleFontKeyMask;
+        if (floor->advances.count(key)) continue;
+        SelectStyleFont(v, p[0]);
+        WCHAR units[256];
+        for (int i = 0; i < 256; ++i) units[i] = (WCHAR)i;
+        std::vector<int> sums(256);
+        SIZE size;
+        GetTextExtentExPointW(g_bench.dc, units, 256, -1, nullptr, sums.data(), &size);
+        std::vector<int>& a = floor->advances[key];
+        for (int i = 0; i < 256; ++i) a.push_back(sums[i] - (i ? sums[i - 1] : 0));
+    }
+    SelectObject(g_bench.dc, kept);
+}
+
+void RunLayoutFloor(LayoutFloor* floor) {
+    long total = 0;
+    for (const BYTE* p = g_bench.view->text; *p;) {
+        const int* a = floor->advances[p[0] & kStyleFontKeyMask].data();
+        const BYTE* s = p + 2;
+        for (; *s; ++s) total += a[*s];
+        p = s + 1;
+    }
+    floor->total += total;
+    bench::Keep(&floor->total);
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
     if (!Setup()) {
         std::fprintf(stderr, "bench_view: cannot set the view up\n");
         return 1;
     }
-    std::printf("bench_view: %s, %d bytes, %d lines, %d display rows at %d px\n", g_bench.source.c_str(),
-                g_bench.lessonBytes, g_bench.view->lineCount, g_bench.view->displayLines, kWidth);
-    benchmark::RegisterBenchmark("layout", BM_Layout)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("layout_limit_sum_of_advances", BM_SumOfAdvances)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("paint", BM_Paint)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("paint_limit_fill_and_draw", BM_FillAndDraw)->Unit(benchmark::kMicrosecond);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* a, const char* b) {
-        auto x = reporter.seconds.find(a), y = reporter.seconds.find(b);
-        return x != reporter.seconds.end() && y != reporter.seconds.end() && y->second > 0 ? x->second / y->second
-                                                                                          : -1.0;
-    };
-    double layout = ratio("layout", "layout_limit_sum_of_advances");
-    double paint = ratio("paint", "paint_limit_fill_and_draw");
-    std::printf("\nlayout / sum of advances     = %.2f  (goal: within 3)\n", layout);
-    std::printf("paint  / fill and draw once  = %.2f  (goal: within 2)\n", paint);
-    DestroyTextView(g_bench.view, 1);
-    benchmark::Shutdown();
+    TextView* v = g_bench.view;
+    std::printf("bench_view: %s, %d bytes, %d lines, %d display rows at %dx%d\n", g_bench.source.c_str(),
+                g_bench.lessonBytes, v->lineCount, v->displayLines, kWidth, kHeight);
+
+    PaintFloor paintFloor;
+    BuildPaintFloor(&paintFloor);
+    v->topLine = 0;
+    bench::PrintRatio("paint of a full view vs one fill and one copy of each visible glyph",
+                      bench::Compare([&] { PaintTextView(v, 1); }, [&] { RunPaintFloor(&paintFloor); }), 2.0);
+
+    LayoutFloor layoutFloor;
+    BuildLayoutFloor(&layoutFloor);
+    bench::PrintRatio("layout of the longest lesson vs one pass over its bytes through the advance table",
+                      bench::Compare([&] { LayoutText(v, v->text, 0); }, [&] { RunLayoutFloor(&layoutFloor); }), 3.0);
+    DestroyTextView(v, 1);
     return 0;
 }

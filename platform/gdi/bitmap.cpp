@@ -149,6 +149,9 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int
             block[(size_t)j * w + i] = p;
         }
     }
+    if (!to.mono)
+        SurfaceTouched(to.target.surface, RECT{x + x0 + to.target.origin.x, y + y0 + to.target.origin.y,
+                                               x + x1 + to.target.origin.x, y + y1 + to.target.origin.y});
     for (int j = 0; j < h; ++j) {
         for (int i = 0; i < w; ++i) {
             int dx = x + x0 + i, dy = y + y0 + j;

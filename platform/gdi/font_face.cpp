@@ -24,6 +24,7 @@
 struct GlyphEntry {
     GlyphInfo info;
     std::vector<uint8_t> coverage;
+    std::vector<uint32_t> pixels;  // FontGlyphPixels', in info's colours
 };
 
 struct FontInstance {
@@ -34,9 +35,12 @@ struct FontInstance {
     bool bold;
     int height, ascent, descent, internalLeading, aveWidth, maxWidth;
     GlyphEntry* fast[256];
+    const GlyphInfo* loaded[256];  // &fast[u]->info, for FontLoadedGlyphs
     std::unordered_map<uint32_t, GlyphEntry> glyphs;
-    // Advances of the 8-bit units, 0 until asked for: measuring needs no rendering.
+    // Advances of the 8-bit units, all filled when the instance is made, so measuring
+    // 8-bit text is a table look-up a character.
     int advances[256];
+    bool advancesReady;
 };
 
 namespace {
@@ -187,9 +191,12 @@ int HeightOf(LONG lfHeight) {
 }
 
 void FinishMetrics(FontInstance* f) {
+    // 'x' first: a glyph that cannot be loaded takes the average width.
     f->aveWidth = FontAdvance(f, 'x');
+    for (int u = 0; u < 256; ++u) FontAdvance(f, (WCHAR)u);
+    f->advancesReady = true;
     f->maxWidth = 0;
-    for (int u = 0x20; u <= 0xFF; ++u) f->maxWidth = std::max(f->maxWidth, FontAdvance(f, (WCHAR)u));
+    for (int u = 0x20; u <= 0xFF; ++u) f->maxWidth = std::max(f->maxWidth, f->advances[u]);
 }
 
 FontInstance* MakeTestInstance(const LOGFONTW* lf) {
@@ -385,8 +392,10 @@ FontInstance* FontDefaultInstance() {
     return g_default;
 }
 
+const int* FontAdvances(FontInstance* f) { return f->advances; }
+
 int FontAdvance(FontInstance* f, WCHAR unit) {
-    if (unit < 256 && f->advances[unit] > 0) return f->advances[unit];
+    if (unit < 256 && (f->advancesReady || f->advances[unit] > 0)) return f->advances[unit];
     int advance = 0;
     if (!f->test && !f->synthBold) {
         // Light hinting leaves advances alone, so FreeType reads them without loading
@@ -415,8 +424,27 @@ const GlyphInfo* FontGlyph(FontInstance* f, WCHAR unit) {
         g->info.coverage = g->coverage.empty() ? nullptr : g->coverage.data();
         if (unit < 256 && f->advances[unit] > 0) g->info.advance = f->advances[unit];
     }
-    if (unit < 256) f->fast[unit] = g;
+    if (unit < 256) {
+        f->fast[unit] = g;
+        f->loaded[unit] = &g->info;
+    }
     return &g->info;
+}
+
+const GlyphInfo* const* FontLoadedGlyphs(FontInstance* f) { return f->loaded; }
+
+const uint32_t* FontGlyphPixels(FontInstance* f, WCHAR unit, const uint32_t* over) {
+    FontGlyph(f, unit);
+    GlyphEntry* g = unit < 256 ? f->fast[unit] : &f->glyphs[unit];
+    if (g->coverage.empty()) return nullptr;
+    if (g->pixels.empty() || g->info.pixelsBg != over[0] || g->info.pixelsFg != over[255]) {
+        g->pixels.resize(g->coverage.size());
+        for (size_t i = 0; i < g->coverage.size(); ++i) g->pixels[i] = over[g->coverage[i]];
+        g->info.pixels = g->pixels.data();
+        g->info.pixelsBg = over[0];
+        g->info.pixelsFg = over[255];
+    }
+    return g->pixels.data();
 }
 
 void FontMetrics(FontInstance* f, TEXTMETRICW* tm) {
@@ -488,7 +516,9 @@ int EnumFontFamiliesW(HDC dc, LPCWSTR family, FONTENUMPROCW proc, LPARAM lParam)
         if (os) FcObjectSetDestroy(os);
         if (pat) FcPatternDestroy(pat);
     }
-    names.insert("Velmora Test");
+    // The test face is not one of the machine's families: a user choosing among them
+    // must never meet it, so only a request by its name finds it.
+    if (family && SameName(Utf8(family, LF_FACESIZE), "Velmora Test")) names.insert("Velmora Test");
     std::string wanted = family ? Utf8(family, LF_FACESIZE) : std::string();
     int result = 0;
     for (const std::string& name : names) {

@@ -216,6 +216,9 @@ BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* tm);
 // entries) = the running sums; `size` = the extent of all n units (cy = tmHeight).
 // FALSE on a null DC/size or n < 0.
 BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int n, int maxExtent, int* fit, int* dx, SIZE* size);
+// The same for 8-bit text, each byte measured as the code unit of its value (so
+// 0x80..0x9F as their Windows-1252 characters): no widened copy is needed.
+BOOL GetTextExtentExPointA(HDC dc, const BYTE* text, int n, int maxExtent, int* fit, int* dx, SIZE* size);
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int n, SIZE* size);
 // Text in a rectangle: DT_LEFT/DT_CENTER/DT_RIGHT, DT_TOP/DT_VCENTER/DT_BOTTOM (the
 // vertical ones with DT_SINGLELINE), DT_SINGLELINE, DT_WORDBREAK, DT_CALCRECT (sets
@@ -228,8 +231,9 @@ int DrawTextW(HDC dc, LPCWSTR text, int n, RECT* rect, UINT format);
 // colour; ETO_CLIPPED clips the glyphs to `rect`. In OPAQUE mode the text cell is
 // filled too. `dx` (optional) gives each unit's advance. FALSE on a null DC.
 BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT n, const int* dx);
-// One callback per family (family null) or for the one named family, with
-// TRUETYPE_FONTTYPE (RASTER_FONTTYPE for the test face, which is listed too).
+// One callback per family fontconfig knows (family null) or for the one named family,
+// with TRUETYPE_FONTTYPE. The test face is found only by its name (RASTER_FONTTYPE);
+// it is not one of the machine's families.
 // Returns the last callback's value, 0 when nothing matched.
 int EnumFontFamiliesW(HDC dc, LPCWSTR family, FONTENUMPROCW proc, LPARAM lParam);
 

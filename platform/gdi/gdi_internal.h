@@ -76,8 +76,6 @@ inline COLORREF GdiColour(uint32_t p) {
 // Intersects a DC-relative rectangle with the target's clip, giving surface pixels.
 // False when nothing is left.
 bool GdiClipRect(const DrawTarget& t, int left, int top, int right, int bottom, RECT* out);
-// Fills a surface-pixel rectangle already clipped.
-void GdiFillSurface(Surface* s, const RECT& r, uint32_t pixel);
 
 // Fonts (font_face.cpp).
 FontInstance* FontInstanceGet(const LOGFONTW* lf);  // null when no face can be loaded
@@ -88,12 +86,37 @@ struct GlyphInfo {
     int width, height;
     const uint8_t* coverage;  // width*height bytes, 0..255; null for none
     bool box;                 // missing glyph or test face: draw a box instead
+    // FontGlyphPixels' last result and its colours; null until asked for.
+    const uint32_t* pixels;
+    uint32_t pixelsFg, pixelsBg;
 };
 // The glyph of one code unit (0x80..0x9F mapped); never null. Its advance is
 // FontAdvance's.
 const GlyphInfo* FontGlyph(FontInstance* f, WCHAR unit);
+// The glyphs of code units 0..255 loaded so far (null where not yet), for a look-up
+// without a call; FontGlyph loads the others.
+const GlyphInfo* const* FontLoadedGlyphs(FontInstance* f);
+inline const GlyphInfo* UnitGlyph(FontInstance* f, const GlyphInfo* const* loaded, WCHAR unit) {
+    return unit < 256 && loaded[unit] ? loaded[unit] : FontGlyph(f, unit);
+}
+// The glyph of one code unit drawn over one background, width*height pixels row by
+// row: pixel i is over[coverage i], where `over` holds the blends of the text colour
+// over the background by coverage (over[0] the background, over[255] the text
+// colour). Made the first time a glyph is asked for in those colours and kept until
+// other colours are asked for (GlyphInfo's pixels then hold it); null for a glyph
+// without coverage.
+const uint32_t* FontGlyphPixels(FontInstance* f, WCHAR unit, const uint32_t* over);
+inline const uint32_t* GlyphPixels(FontInstance* f, const GlyphInfo* g, WCHAR unit, const uint32_t* over) {
+    if (g->pixels && g->pixelsBg == over[0] && g->pixelsFg == over[255]) return g->pixels;
+    return FontGlyphPixels(f, unit, over);
+}
 // The advance of one code unit, without rendering the glyph when the face allows.
 int FontAdvance(FontInstance* f, WCHAR unit);
+// The advances of code units 0..255 (FontAdvance's values), ready once the font is.
+const int* FontAdvances(FontInstance* f);
+inline int UnitAdvance(FontInstance* f, const int* table, WCHAR unit) {
+    return unit < 256 ? table[unit] : FontAdvance(f, unit);
+}
 void FontMetrics(FontInstance* f, TEXTMETRICW* tm);
 int FontHeight(FontInstance* f);
 int FontAscent(FontInstance* f);

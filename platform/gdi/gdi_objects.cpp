@@ -17,6 +17,19 @@ std::unordered_set<const void*>& LiveDcs() {
     static std::unordered_set<const void*> set;
     return set;
 }
+// The DC and the few objects found last: drawing calls come in long runs on one DC,
+// selecting the same few fonts and brushes in turn, and the sets' look-ups would
+// otherwise be a good part of a short call. An entry goes when its DC or object is
+// freed.
+DcRec* g_lastDc = nullptr;
+GdiObjectRec* g_lastObjects[4] = {};
+int g_nextLastObject = 0;
+
+bool RecentObject(const GdiObjectRec* o) {
+    for (GdiObjectRec* r : g_lastObjects)
+        if (r == o) return true;
+    return false;
+}
 
 const char* g_lastError = "";
 int g_screenWidth = 480;
@@ -91,6 +104,7 @@ void Release(HGDIOBJ obj) {
 }
 
 void FreeDc(DcRec* dc) {
+    if (g_lastDc == dc) g_lastDc = nullptr;
     Release(dc->font);
     Release(dc->pen);
     Release(dc->brush);
@@ -126,10 +140,12 @@ void GdiSetScreenSize(int width, int height) {
 }
 
 DcRec* GdiDc(HDC dc) {
+    if (dc && dc == g_lastDc) return dc;
     if (!dc || !LiveDcs().count(dc)) {
         GdiFail("not a device context");
         return nullptr;
     }
+    g_lastDc = dc;
     return dc;
 }
 
@@ -139,9 +155,14 @@ GdiObjectRec* GdiObject(HGDIOBJ obj, int kind) {
         return nullptr;
     }
     bool stock = (obj >= &g_stock[0] && obj < &g_stock[kStockCount]) || obj == &g_defaultBitmap;
-    if (!stock && !LiveObjects().count(obj)) {
+    bool recent = !stock && RecentObject(obj);
+    if (!stock && !recent && !LiveObjects().count(obj)) {
         GdiFail("not a GDI object");
         return nullptr;
+    }
+    if (!stock && !recent) {
+        g_lastObjects[g_nextLastObject] = obj;
+        g_nextLastObject = (g_nextLastObject + 1) % 4;
     }
     if (kind && obj->kind != kind) {
         GdiFail("GDI object of another kind");
@@ -198,13 +219,6 @@ bool GdiClipRect(const DrawTarget& t, int left, int top, int right, int bottom, 
     if (l >= r || tp >= b) return false;
     *out = RECT{(LONG)l, (LONG)tp, (LONG)r, (LONG)b};
     return true;
-}
-
-void GdiFillSurface(Surface* s, const RECT& r, uint32_t pixel) {
-    for (int y = r.top; y < r.bottom; ++y) {
-        uint32_t* row = s->pixels + (size_t)y * s->width;
-        for (int x = r.left; x < r.right; ++x) row[x] = pixel;
-    }
 }
 
 FontInstance* GdiDcFont(DcRec* dc, bool* underline) {
@@ -274,6 +288,8 @@ BOOL DeleteObject(HGDIOBJ obj) {
     if (o->selected > 0) return GdiFail("DeleteObject of an object still selected into a DC");
     std::free(o->surface.pixels);
     std::free(o->bits);
+    for (GdiObjectRec*& r : g_lastObjects)
+        if (r == o) r = nullptr;
     LiveObjects().erase(o);
     o->~GdiObjectRec();
     LocalFree(o);

@@ -1,4 +1,5 @@
 // Rectangles, lines and single pixels.
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -9,7 +10,7 @@ namespace {
 // Fills a DC-relative rectangle with a colour, clipped to the target.
 void FillDcRect(const DrawTarget& t, int left, int top, int right, int bottom, COLORREF colour) {
     RECT r;
-    if (GdiClipRect(t, left, top, right, bottom, &r)) GdiFillSurface(t.surface, r, GdiPixel(colour));
+    if (GdiClipRect(t, left, top, right, bottom, &r)) SurfaceFill(t.surface, r, GdiPixel(colour));
 }
 
 }  // namespace
@@ -18,8 +19,9 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     DcRec* d = GdiDc(dc);
     GdiObjectRec* b = d ? GdiObject(brush, GDI_KIND_BRUSH) : nullptr;
     if (!b || !rect) return 0;
-    GdiTrace(d, "FillRect %d,%d,%d,%d %s\n", (int)rect->left, (int)rect->top, (int)(rect->right - rect->left),
-             (int)(rect->bottom - rect->top), GdiTraceColour(b->colour, b->isNull).c_str());
+    if (d->trace)
+        GdiTrace(d, "FillRect %d,%d,%d,%d %s\n", (int)rect->left, (int)rect->top, (int)(rect->right - rect->left),
+                 (int)(rect->bottom - rect->top), GdiTraceColour(b->colour, b->isNull).c_str());
     DrawTarget t;
     if (!GdiTarget(d, &t)) return 0;
     if (!b->isNull) FillDcRect(t, rect->left, rect->top, rect->right, rect->bottom, b->colour);
@@ -35,8 +37,12 @@ BOOL InvertRect(HDC dc, const RECT* rect) {
     if (!GdiTarget(d, &t)) return FALSE;
     RECT r;
     if (!GdiClipRect(t, rect->left, rect->top, rect->right, rect->bottom, &r)) return TRUE;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) t.surface->pixels[(size_t)y * t.surface->width + x] ^= 0xFFFFFF;
+    const int stride = t.surface->width, left = (int)r.left, right = (int)r.right;
+    for (int y = r.top; y < r.bottom; ++y) {
+        uint32_t* row = t.surface->pixels + (size_t)y * stride;
+        for (int x = left; x < right; ++x) row[x] ^= 0xFFFFFF;
+    }
+    SurfaceTouched(t.surface, r);
     return TRUE;
 }
 
@@ -47,8 +53,9 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     if (top > bottom) std::swap(top, bottom);
     GdiObjectRec* pen = d->pen;
     GdiObjectRec* brush = d->brush;
-    GdiTrace(d, "Rectangle %d,%d,%d,%d pen=%s brush=%s\n", left, top, right - left, bottom - top,
-             GdiTraceColour(pen->colour, pen->isNull).c_str(), GdiTraceColour(brush->colour, brush->isNull).c_str());
+    if (d->trace)
+        GdiTrace(d, "Rectangle %d,%d,%d,%d pen=%s brush=%s\n", left, top, right - left, bottom - top,
+                 GdiTraceColour(pen->colour, pen->isNull).c_str(), GdiTraceColour(brush->colour, brush->isNull).c_str());
     DrawTarget t;
     if (!GdiTarget(d, &t)) return FALSE;
     if (pen->isNull) {
@@ -77,12 +84,15 @@ BOOL LineTo(HDC dc, int x, int y) {
     POINT from = d->position;
     d->position = POINT{x, y};
     GdiObjectRec* pen = d->pen;
-    GdiTrace(d, "LineTo %d,%d %d,%d pen=%s\n", (int)from.x, (int)from.y, x, y,
-             GdiTraceColour(pen->colour, pen->isNull).c_str());
+    if (d->trace)
+        GdiTrace(d, "LineTo %d,%d %d,%d pen=%s\n", (int)from.x, (int)from.y, x, y,
+                 GdiTraceColour(pen->colour, pen->isNull).c_str());
     DrawTarget t;
     if (!GdiTarget(d, &t)) return FALSE;
     if (pen->isNull) return TRUE;
     uint32_t pixel = GdiPixel(pen->colour);
+    SurfaceTouched(t.surface, RECT{std::min<LONG>(from.x, x) + t.origin.x, std::min<LONG>(from.y, y) + t.origin.y,
+                                   std::max<LONG>(from.x, x) + t.origin.x + 1, std::max<LONG>(from.y, y) + t.origin.y + 1});
     // Bresenham, the end point excluded so that joined lines do not overdraw.
     int x0 = from.x, y0 = from.y;
     int dx = std::abs(x - x0), dy = -std::abs(y - y0);
@@ -111,6 +121,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
     RECT r;
     if (!d || !GdiTarget(d, &t) || !GdiClipRect(t, x, y, x + 1, y + 1, &r)) return CLR_INVALID;
     t.surface->pixels[(size_t)r.top * t.surface->width + r.left] = GdiPixel(colour);
+    SurfaceTouched(t.surface, r);
     return colour & 0xFFFFFF;
 }
 

@@ -45,8 +45,7 @@ bool DropDc(HDC dc) {
 void FillSurfaceRect(Surface* s, RECT r, const RECT& clip, uint32_t pixel) {
     r = Intersect(r, clip);
     r = Intersect(r, RECT{0, 0, s->width, s->height});
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) s->pixels[(size_t)y * s->width + x] = pixel;
+    SurfaceFill(s, r, pixel);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The screen: its size, and the composition of the visible top-level windows.
 #include "platform/window/screen.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
 #include "platform/window/window.h"
@@ -42,28 +45,22 @@ bool ScreenTakeDirty() {
 
 bool ScreenCompose(Surface* out) {
     int sw = Screen().width, sh = Screen().height;
-    if (!out->pixels) {
-        if (!SurfaceCreate(out, sw, sh, kDesktopPixel)) return false;
-    } else if (out->width != sw || out->height != sh) {
-        if (!SurfaceResize(out, sw, sh, kDesktopPixel)) return false;
-    }
-    for (int i = 0; i < sw * sh; ++i) out->pixels[i] = kDesktopPixel;
+    if (!SurfaceResize(out, sw, sh, kDesktopPixel)) return false;
+    SurfaceFill(out, RECT{0, 0, sw, sh}, kDesktopPixel);
     const std::vector<HWND>& tops = WindowTopLevels();
     for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
         WindowRec* w = WindowLookup(*it);
         if (!w || !(w->style & WS_VISIBLE) || !w->hasSurface) continue;
-        int ww = w->rect.right - w->rect.left, wh = w->rect.bottom - w->rect.top;
-        if (ww > w->surface.width) ww = w->surface.width;
-        if (wh > w->surface.height) wh = w->surface.height;
-        for (int y = 0; y < wh; ++y) {
-            int sy = w->rect.top + y;
-            if (sy < 0 || sy >= sh) continue;
-            for (int x = 0; x < ww; ++x) {
-                int sx = w->rect.left + x;
-                if (sx < 0 || sx >= sw) continue;
-                out->pixels[(size_t)sy * sw + sx] = w->surface.pixels[(size_t)y * w->surface.width + x];
-            }
-        }
+        // The part of the window's surface that is on the screen, row by row.
+        int ww = std::min<int>(w->rect.right - w->rect.left, w->surface.width);
+        int wh = std::min<int>(w->rect.bottom - w->rect.top, w->surface.height);
+        int x0 = std::max(0, -(int)w->rect.left), x1 = std::min(ww, sw - (int)w->rect.left);
+        int y0 = std::max(0, -(int)w->rect.top), y1 = std::min(wh, sh - (int)w->rect.top);
+        if (x0 >= x1 || y0 >= y1) continue;
+        for (int y = y0; y < y1; ++y)
+            std::memcpy(out->pixels + (size_t)(w->rect.top + y) * sw + w->rect.left + x0,
+                        w->surface.pixels + (size_t)y * w->surface.width + x0, (size_t)(x1 - x0) * sizeof(uint32_t));
+        SurfaceTouched(out, RECT{w->rect.left + x0, w->rect.top + y0, w->rect.left + x1, w->rect.top + y1});
     }
     return true;
 }

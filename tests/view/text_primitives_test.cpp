@@ -157,7 +157,7 @@ TEST(WidenText, SharedBufferOnlyGrows) {
 TEST_F(ViewTest, MeasureWithoutMemoryReportsNothingFits) {
     Open(100);
     HFONT old = SelectStyleFont(view, 1);
-    std::string huge(g_widenBuffer.capacity + 5000, 'a');
+    std::string huge(1 << 20, 'a');  // more than any measuring buffer holds yet
     int width = 1000000, count = (int)huge.size();
     HeapFailAfter(1, true);
     EXPECT_EQ(MeasureText(canvas.dc, huge.c_str(), &width, &count), -1);

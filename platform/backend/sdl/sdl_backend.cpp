@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/backend/sdl/sdl_library.h"
+
 #include "platform/backend/backend.h"
 #include "platform/instance/instance.h"
 #include "platform/platform.h"
@@ -154,6 +156,11 @@ bool SdlOpen(const PlatformOptions* o) {
     SdlState& d = Sdl();
     d = SdlState{};
     d.scale = o && o->scale > 0 ? o->scale : 1;
+    const char* missing = nullptr;
+    if (!SdlLibraryLoad(&missing)) {
+        fprintf(stderr, "velmora: no display available (%s); use --headless --script FILE\n", missing);
+        return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         fprintf(stderr, "velmora: no display available (%s); use --headless --script FILE\n", SDL_GetError());
         return false;
