@@ -353,3 +353,36 @@ TEST_F(ChooseSectionTest, InFullScreenTheDialogHidesTheTaskBarWhenActivated) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every allocation of an opening failing in turn: the out-of-memory path ends the
+// dialog (its quit reaches the loop), and nothing is left allocated or used after
+// being freed.
+TEST_F(ChooseSectionTest, RunningOutOfMemoryWhileItOpensEndsItCleanly) {
+    SetBookmarks({3});
+    Run(4, {Key(VK_ESCAPE)});
+    int failures = 0;
+    for (int n = 1; n < 400; ++n) {
+        SCOPED_TRACE(n);
+        long live = HeapLiveBlocks();
+        long before = HeapAllocationCount();
+        HeapFailAfter(n);
+        WORD result = Run(4, {Key(VK_RETURN)});
+        HeapFailAfter(0);
+        bool fired = HeapAllocationCount() - before >= n;
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
+            if (m.message != WM_QUIT) DispatchMessageW(&m);
+        EXPECT_EQ(result, 4);
+        EXPECT_EQ(HeapLiveBlocks(), live);
+        EXPECT_EQ(FindWindowW(WC_DIALOG, nullptr), nullptr);
+        EXPECT_EQ(g_sectionDialog.dialog, nullptr);
+        if (!fired) break;
+        ++failures;
+    }
+    EXPECT_GT(failures, 5);
+    EXPECT_LT(failures, 399);
+}
+
+}  // namespace

@@ -52,7 +52,17 @@ OutlineRow* RowOf(OutlineView* view, const std::string& text) {
     return row;
 }
 
+namespace {
+void FreeIcons() {
+    for (HBITMAP& bitmap : g_app.outlineBitmaps) {
+        if (bitmap) DeleteObject(bitmap);
+        bitmap = nullptr;
+    }
+}
+}  // namespace
+
 void InstallResources(const char* source) {
+    FreeIcons();
     const ResourceEntry* ui = nullptr;
     size_t count = 0;
     UiResources(&ui, &count);
@@ -67,10 +77,7 @@ void InstallResources(const char* source) {
 }
 
 void UninstallResources() {
-    for (HBITMAP& bitmap : g_app.outlineBitmaps) {
-        if (bitmap) DeleteObject(bitmap);
-        bitmap = nullptr;
-    }
+    FreeIcons();
     ResourceInstallTable(nullptr, 0);
 }
 
