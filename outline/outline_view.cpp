@@ -29,14 +29,14 @@ HFONT CurrentFont(HDC dc) {
     return current;
 }
 
-HFONT CreateOutlineFont(const FontSpec& spec, int key) {
+HFONT CreateOutlineFont(const FontSpec& choice, int key) {
     LOGFONTW lf;
     std::memset(&lf, 0, sizeof lf);
-    if (spec.face[0]) {
-        std::memcpy(lf.lfFaceName, spec.face, sizeof lf.lfFaceName);
+    if (choice.face[0]) {
+        std::memcpy(lf.lfFaceName, choice.face, sizeof lf.lfFaceName);
         lf.lfFaceName[LF_FACESIZE - 1] = 0;  // a face read from the registry may lack its NUL
     }
-    int64_t s = spec.size;
+    int64_t s = choice.size;
     int64_t height = s;
     if (key & kStyleLarger)
         height = s != 0 ? s * 5 / 4 : 20;
