@@ -95,6 +95,12 @@ int ScrollPos(HWND hwnd) {
     return si.nPos;
 }
 
+int ScrollMax(HWND hwnd) {
+    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_POS, 0, 0, 0, 0, 0};
+    GetScrollInfo(hwnd, SB_VERT, &si);
+    return si.nMax;
+}
+
 class ChooseSectionTest : public ::testing::Test {
 protected:
     HWND owner = nullptr;
@@ -383,6 +389,27 @@ TEST_F(ChooseSectionTest, RunningOutOfMemoryWhileItOpensEndsItCleanly) {
     }
     EXPECT_GT(failures, 5);
     EXPECT_LT(failures, 399);
+}
+
+}  // namespace
+
+namespace {
+
+// A section with id 0 toggles with the result 0, which also refreshes the scroll range.
+TEST_F(ChooseSectionTest, ASectionWithIdZeroKeepsTheScrollBarTrue) {
+    std::string source = "section 0 Zero\n";
+    for (int n = 1; n <= 60; ++n) source += "  lesson " + std::to_string(n) + " Lesson " + std::to_string(n) + "\n";
+    InstallResources(source.c_str());
+    int closed = -1, opened = -1, maxTop = -1;
+    Run(100, {[&] { closed = ScrollMax(g_sectionDialog.dialog); }, TapRow("Zero"),
+              [&] {
+                  opened = ScrollMax(g_sectionDialog.dialog);
+                  maxTop = g_sectionDialog.outline->maxTopRow;
+              },
+              Key(VK_ESCAPE)});
+    EXPECT_EQ(closed, 0);
+    EXPECT_GT(maxTop, 0);
+    EXPECT_EQ(opened, maxTop);
 }
 
 }  // namespace
