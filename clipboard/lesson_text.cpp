@@ -15,7 +15,7 @@ size_t RuleDashes(BYTE w) { return w <= kRulePixelsMax ? w : 2 * (size_t)(w - kR
 WCHAR* PutText(const BYTE* text, WCHAR* out, const WCHAR* end) {
     for (; *text; ++text) {
         if (out == end) return nullptr;
-        *out++ = WideFromCp1252(*text);
+        *out++ = (WCHAR)Cp1252CodePoint(*text);
     }
     return out;
 }

@@ -56,7 +56,7 @@ int ExportIndexText(FILE* out) {
             text.append(number.begin(), number.end());
             text += u' ';
         }
-        for (const BYTE* t = (const BYTE*)IndexRecordTitle(r); *t; ++t) text += WideFromCp1252(*t);
+        for (const BYTE* t = (const BYTE*)IndexRecordTitle(r); *t; ++t) text += (WCHAR)Cp1252CodePoint(*t);
         text += u"\n";
     }
     LocalFree(index);

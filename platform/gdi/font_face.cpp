@@ -326,10 +326,7 @@ void LoadFreeTypeGlyph(FontInstance* f, uint32_t cp, GlyphEntry* g) {
 
 }  // namespace
 
-uint32_t GdiCodePoint(WCHAR unit) {
-    if (unit >= 0x80 && unit <= 0x9F) return WideFromCp1252((BYTE)unit);
-    return unit;
-}
+uint32_t GdiCodePoint(WCHAR unit) { return Cp1252CodePoint(unit); }
 
 int GdiTestFaceAdvance(WCHAR unit, int height, int weight) {
     int a = 8;
