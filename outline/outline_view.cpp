@@ -22,31 +22,6 @@ int SelectedHeight(HDC dc) {
     return (int)tm.tmHeight;
 }
 
-// The font now selected into dc, leaving the selection as it is.
-HFONT CurrentFont(HDC dc) {
-    HFONT current = SelectObject(dc, GetStockObject(SYSTEM_FONT));
-    if (current) SelectObject(dc, current);
-    return current;
-}
-
-HFONT CreateOutlineFont(const FontSpec& choice, int key) {
-    LOGFONTW lf;
-    std::memset(&lf, 0, sizeof lf);
-    if (choice.face[0]) {
-        std::memcpy(lf.lfFaceName, choice.face, sizeof lf.lfFaceName);
-        lf.lfFaceName[LF_FACESIZE - 1] = 0;  // a face read from the registry may lack its NUL
-    }
-    int64_t s = choice.size;
-    int64_t height = s;
-    if (key & kStyleLarger)
-        height = s != 0 ? s * 5 / 4 : 20;
-    else if (key & kStyleSmaller)
-        height = s != 0 ? s * 6 / 8 : 14;
-    lf.lfHeight = (LONG)height;
-    lf.lfWeight = (key & kStyleBold) ? FW_BOLD : FW_NORMAL;
-    return CreateFontIndirectW(&lf);
-}
-
 bool AllocateTable(OutlineView* view, int capacity) {
     OutlineRow* rows = (OutlineRow*)GuardedAlloc(((size_t)capacity + 1) * sizeof(OutlineRow));
     if (!rows) return false;
@@ -100,32 +75,7 @@ OutlineView* OutlineCreate(HDC dc, const RECT* rect, const FontSpec* font, int c
 
 HFONT OutlineSelectStyle(OutlineView* view, int code, bool colour) {
     if (!view) return nullptr;
-    BYTE key = (BYTE)(code & kStyleFontKeyMask);
-    StyleFont* node = view->styleFonts;
-    StyleFont* failed = nullptr;
-    for (; node; node = node->next) {
-        if (node->key != key) continue;
-        if (node->font) break;
-        if (!failed) failed = node;
-    }
-    if (!node) {
-        // A font that could not be made is tried again in its own node, so a failing
-        // face does not grow the list at every paint.
-        node = failed;
-        if (!node) {
-            node = (StyleFont*)GuardedAlloc(sizeof(StyleFont));
-            if (node) {
-                node->key = key;
-                node->font = nullptr;
-                node->next = view->styleFonts;
-                view->styleFonts = node;
-            }
-        }
-        if (node) node->font = CreateOutlineFont(view->font, key);
-    }
-    if (colour) SetTextColor(view->dc, (key & kStyleBlue) == kStyleBlue ? kColourHeadingBlue : kColourBlack);
-    if (!node || !node->font) return CurrentFont(view->dc);
-    return SelectObject(view->dc, node->font);
+    return SelectCachedStyleFont(&view->styleFonts, view->dc, &view->font, code, colour, GuardedAlloc);
 }
 
 int OutlineLayout(OutlineView* view, BYTE* text) {

@@ -18,15 +18,16 @@ HFONT CurrentFont(HDC dc) {
     return current;
 }
 
+void* HeapAllocZeroed(size_t bytes) { return LocalAlloc(LPTR, bytes); }
+
 }  // namespace
 
-HFONT CreateStyleFont(TextView* view, StyleFont* node, int code) {
-    if (!view || !node) return nullptr;
+HFONT CreateStyleFontFor(const FontSpec* font, int code) {
     LOGFONTW lf;
     std::memset(&lf, 0, sizeof lf);
-    std::memcpy(lf.lfFaceName, view->font.face, sizeof lf.lfFaceName);
+    std::memcpy(lf.lfFaceName, font->face, sizeof lf.lfFaceName);
     lf.lfFaceName[LF_FACESIZE - 1] = 0;  // a face read from the registry may lack its NUL
-    int64_t s = view->font.size;
+    int64_t s = font->size;
     int64_t height = s;
     if (code & kStyleLarger)
         height = s != 0 ? s * 5 / 4 : 20;
@@ -34,14 +35,19 @@ HFONT CreateStyleFont(TextView* view, StyleFont* node, int code) {
         height = s != 0 ? s * 6 / 8 : 14;
     lf.lfHeight = (LONG)height;
     lf.lfWeight = (code & kStyleBold) ? FW_BOLD : FW_NORMAL;
-    node->font = CreateFontIndirectW(&lf);
+    return CreateFontIndirectW(&lf);
+}
+
+HFONT CreateStyleFont(TextView* view, StyleFont* node, int code) {
+    if (!view || !node) return nullptr;
+    node->font = CreateStyleFontFor(&view->font, code);
     return node->font;
 }
 
-HFONT SelectStyleFont(TextView* view, int code) {
-    if (!view) return nullptr;
+HFONT SelectCachedStyleFont(StyleFont** list, HDC dc, const FontSpec* font, int code, bool colour,
+                            void* (*allocate)(size_t)) {
     BYTE key = (BYTE)(code & kStyleFontKeyMask);
-    StyleFont* node = view->styleFonts;
+    StyleFont* node = *list;
     StyleFont* failed = nullptr;
     for (; node; node = node->next) {
         if (node->key != key) continue;
@@ -53,19 +59,25 @@ HFONT SelectStyleFont(TextView* view, int code) {
         // each time would grow the list at every paint while creation keeps failing.
         node = failed;
         if (!node) {
-            node = (StyleFont*)LocalAlloc(LPTR, sizeof(StyleFont));
+            node = (StyleFont*)allocate(sizeof(StyleFont));
             if (node) {
                 node->key = key;
-                node->next = view->styleFonts;
-                view->styleFonts = node;
+                node->font = nullptr;
+                node->next = *list;
+                *list = node;
             }
         }
-        if (node) CreateStyleFont(view, node, key);
+        if (node) node->font = CreateStyleFontFor(font, key);
     }
-    if (code & kSelectWithColour)
-        SetTextColor(view->dc, (key & kStyleBlue) == kStyleBlue ? kColourHeadingBlue : kColourBlack);
-    if (!node || !node->font) return CurrentFont(view->dc);
-    return SelectObject(view->dc, node->font);
+    if (colour) SetTextColor(dc, (key & kStyleBlue) == kStyleBlue ? kColourHeadingBlue : kColourBlack);
+    if (!node || !node->font) return CurrentFont(dc);
+    return SelectObject(dc, node->font);
+}
+
+HFONT SelectStyleFont(TextView* view, int code) {
+    if (!view) return nullptr;
+    return SelectCachedStyleFont(&view->styleFonts, view->dc, &view->font, code, (code & kSelectWithColour) != 0,
+                                 HeapAllocZeroed);
 }
 
 void ReleaseStyleFonts(TextView* view) {

@@ -2,6 +2,8 @@
 // a style code, kStyleFontKeyMask), created on first use from the view's FontSpec.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/win_types.h"
 #include "view/font_choice.h"
 
@@ -16,6 +18,18 @@ struct StyleFont {
 enum : int {
     kSelectWithColour = 0x100  // SelectStyleFont: also set the text colour
 };
+
+// The font of style `code` for `font` (larger: size * 5 / 4 or 20, smaller: size * 6 / 8
+// or 14, bold: weight 700); null when the GDI cannot create it.
+HFONT CreateStyleFontFor(const FontSpec* font, int code);
+
+// The font cache behind SelectStyleFont, for any list of nodes (the outline keeps its
+// own): selects the font of key code & kStyleFontKeyMask into dc, making its node with
+// `allocate` and its font from `font` on first use (a node whose font failed is tried
+// again in place); with `colour` also sets the text colour. Returns the font selected
+// before; when the font cannot be had the DC keeps its font and that one is returned.
+HFONT SelectCachedStyleFont(StyleFont** list, HDC dc, const FontSpec* font, int code, bool colour,
+                            void* (*allocate)(size_t));
 
 // Creates the font of style `code` for the view's FontSpec (larger: size * 5 / 4 or 20,
 // smaller: size * 6 / 8 or 14, bold: weight 700) and stores it in node->font. Returns
