@@ -89,7 +89,11 @@ int OnCommand(HWND hwnd, WPARAM wParam) {
         return 0;
     }
     case kCmdFont:
-        if (ShowFontDialog(hwnd, &g_app.font) == 1) SetViewFont(g_app.view, &g_app.font);
+        if (ShowFontDialog(hwnd, &g_app.font) == 1) {
+            SetViewFont(g_app.view, &g_app.font);
+            // The new font changes the number of rows, and so the scroll range.
+            UpdateScrollBar(g_app.mainWindow);
+        }
         return 0;
     case kCmdCopy:
         CopyLessonToClipboard(g_app.view, 0);

@@ -516,7 +516,9 @@ int EnumFontFamiliesW(HDC dc, LPCWSTR family, FONTENUMPROCW proc, LPARAM lParam)
         if (os) FcObjectSetDestroy(os);
         if (pat) FcPatternDestroy(pat);
     }
-    names.insert("Velmora Test");
+    // The test face is not one of the machine's families: a user choosing among them
+    // must never meet it, so only a request by its name finds it.
+    if (family && SameName(Utf8(family, LF_FACESIZE), "Velmora Test")) names.insert("Velmora Test");
     std::string wanted = family ? Utf8(family, LF_FACESIZE) : std::string();
     int result = 0;
     for (const std::string& name : names) {

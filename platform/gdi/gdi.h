@@ -231,8 +231,9 @@ int DrawTextW(HDC dc, LPCWSTR text, int n, RECT* rect, UINT format);
 // colour; ETO_CLIPPED clips the glyphs to `rect`. In OPAQUE mode the text cell is
 // filled too. `dx` (optional) gives each unit's advance. FALSE on a null DC.
 BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT n, const int* dx);
-// One callback per family (family null) or for the one named family, with
-// TRUETYPE_FONTTYPE (RASTER_FONTTYPE for the test face, which is listed too).
+// One callback per family fontconfig knows (family null) or for the one named family,
+// with TRUETYPE_FONTTYPE. The test face is found only by its name (RASTER_FONTTYPE);
+// it is not one of the machine's families.
 // Returns the last callback's value, 0 when nothing matched.
 int EnumFontFamiliesW(HDC dc, LPCWSTR family, FONTENUMPROCW proc, LPARAM lParam);
 

@@ -352,11 +352,16 @@ TEST(GdiFont, EnumeratesEachFamilyOnce) {
     EXPECT_NE(EnumFontFamiliesW(nullptr, nullptr, proc, (LPARAM)&seen), 0);
     auto count = [&](const std::u16string& n) { return std::count(seen.names.begin(), seen.names.end(), n); };
     EXPECT_EQ(count(u"DejaVu Sans"), 1);
-    EXPECT_EQ(count(u"Velmora Test"), 1);
+    // The built-in test face is no family of the machine's.
+    EXPECT_EQ(count(u"Velmora Test"), 0);
     Seen one;
     EXPECT_NE(EnumFontFamiliesW(nullptr, u"dejavu sans", proc, (LPARAM)&one), 0);
     EXPECT_EQ(one.names, std::vector<std::u16string>{u"DejaVu Sans"});
     EXPECT_EQ(one.types, std::vector<DWORD>{(DWORD)TRUETYPE_FONTTYPE});
+    Seen test;
+    EXPECT_NE(EnumFontFamiliesW(nullptr, u"velmora test", proc, (LPARAM)&test), 0);
+    EXPECT_EQ(test.names, std::vector<std::u16string>{u"Velmora Test"});
+    EXPECT_EQ(test.types, std::vector<DWORD>{(DWORD)RASTER_FONTTYPE});
     Seen none;
     EXPECT_EQ(EnumFontFamiliesW(nullptr, u"No Such Face 123", proc, (LPARAM)&none), 0);
     EXPECT_TRUE(none.names.empty());
