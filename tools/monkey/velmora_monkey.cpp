@@ -1,6 +1,8 @@
 // velmora-monkey: runs the reader on seeded random scripts and reports every run that
 // crashes, trips a sanitizer, hangs, fails, damages its settings or leaves files
 // behind, each with its script shrunk to the few lines that still show the fault.
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,7 +31,8 @@ const char kUsage[] =
     "events, J at a time, and checks each run: no crash, no sanitizer report, no hang,\n"
     "exit code 0, a settings file that parses with every value in range, no socket or\n"
     "temporary file left behind. A failing seed's script is shrunk and printed. Exit\n"
-    "code 0 when every run passed, 1 when one failed, 2 for a usage error.\n";
+    "code 0 when every run passed, 1 when one failed, 2 for a usage error, 130 when\n"
+    "interrupted (the runs under way are killed).\n";
 
 struct Options {
     MonkeyOptions run;
@@ -127,6 +130,9 @@ void Report(const Options& o, const MonkeyCase& c, const MonkeyVerdict& v, const
     std::fflush(stdout);
 }
 
+volatile sig_atomic_t g_stop = 0;
+void OnStop(int) { g_stop = 1; }
+
 struct Slot {
     bool busy = false;
     MonkeyCase c;
@@ -161,6 +167,9 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(o.work, ec);
 
+    // Interrupted, the campaign takes its runs down with it and reports what it has.
+    signal(SIGINT, OnStop);
+    signal(SIGTERM, OnStop);
     const int64_t started = MonkeyNowMs();
     std::vector<Slot> slots(o.jobs);
     for (int i = 0; i < o.jobs; ++i) slots[i].home = o.work + "/job-" + std::to_string(i);
@@ -173,6 +182,16 @@ int main(int argc, char** argv) {
     long long events = 0;
     long reportEvery = o.seeds >= 1000 ? 500 : o.seeds >= 100 ? 50 : 0;
     while (finished < o.seeds) {
+        if (g_stop) {
+            for (Slot& s : slots) {
+                if (!s.busy) continue;
+                kill(s.run.pid, SIGKILL);
+                waitpid(s.run.pid, nullptr, 0);
+            }
+            std::printf("monkey: interrupted after %ld of %ld seeds\n", finished, o.seeds);
+            o.seeds = finished;
+            break;
+        }
         bool idle = true;
         for (Slot& s : slots) {
             if (s.busy && PollMonkeyRun(&s.run)) {
@@ -221,6 +240,7 @@ int main(int argc, char** argv) {
             lines = ShrinkLines(
                 f.c.lines,
                 [&](const std::vector<std::string>& candidate) {
+                    if (g_stop) return false;
                     MonkeyVerdict v = RunMonkeyCase(o.run, f.c, candidate, home);
                     if (v.ok || v.kind != f.v.kind) return false;
                     shown = v;
@@ -244,5 +264,6 @@ int main(int argc, char** argv) {
                 seconds, failures.size());
     if (failures.empty() && !o.keep && ownWork) fs::remove_all(o.work, ec);
     else if (!failures.empty() || o.keep) std::printf("monkey: files kept in %s\n", o.work.c_str());
+    if (g_stop) return 130;
     return failures.empty() ? 0 : 1;
 }
