@@ -164,6 +164,17 @@ TEST(MonkeyChecks, SanitizerReportsAreNamedByKindAndPlace) {
         {"AddressSanitizer:DEADLYSIGNAL\n==1==ERROR: AddressSanitizer: stack-overflow on address\n",
          "asan stack-overflow"},
         {"==1==ERROR: LeakSanitizer: detected memory leaks\n", "lsan leak"},
+        {"==1==ERROR: AddressSanitizer: heap-buffer-overflow on address 0x1 at pc 0x2\n"
+         "READ of size 4 at 0x1 thread T0\n"
+         "    #0 0x5 in __interceptor_memcpy ../../asan_interceptors.cpp:1\n"
+         "    #1 0x6 in IndexAtX ../../platform/controls/edit.cpp:217\n"
+         "    #2 0x7 in HitTest ../../platform/controls/edit.cpp:426\n",
+         "asan heap-buffer-overflow in IndexAtX"},
+        {"==1==ERROR: LeakSanitizer: detected memory leaks\n\nDirect leak of 8 byte(s) in 1 object(s) allocated from:\n"
+         "    #0 0x5 in malloc asan_malloc_linux.cpp:69\n"
+         "    #1 0x6 in LocalAlloc(unsigned int, unsigned long) ../../platform/heap.cpp:30\n"
+         "    #2 0x7 in LoadSettings() ../../app/settings_lifecycle.cpp:40\n",
+         "lsan leak from LoadSettings"},
         {"x\n/work/app/main_window.cpp:120:17: runtime error: signed integer overflow\n",
          "ubsan main_window.cpp:120"},
     };

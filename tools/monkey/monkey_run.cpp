@@ -193,14 +193,38 @@ std::string CheckLeftovers(const std::string& home, std::string* detail) {
     return "";
 }
 
+// The first function of the program in the stack printed after `at`: " in NAME" of a
+// frame, past the allocator's and the sanitizer's own. Empty when there is none.
+std::string FirstFrame(const std::string& err, size_t at) {
+    static const char* const skipped[] = {"__", "std::", "operator new", "operator delete", "malloc", "calloc",
+                                          "realloc", "free", "LocalAlloc", "LocalFree"};
+    for (size_t line = err.find("\n", at); line != std::string::npos; line = err.find('\n', line + 1)) {
+        size_t hash = err.find_first_not_of(' ', line + 1);
+        if (hash == std::string::npos || err[hash] != '#') continue;
+        size_t in = err.find(" in ", hash);
+        size_t eol = err.find('\n', hash);
+        if (in == std::string::npos || in > eol) continue;
+        size_t start = in + 4, end = err.find_first_of(" (\n", start);
+        std::string name = err.substr(start, end - start);
+        bool skip = false;
+        for (const char* s : skipped) skip = skip || name.compare(0, std::strlen(s), s) == 0;
+        if (!skip) return name;
+    }
+    return "";
+}
+
 std::string SanitizerKind(const std::string& err) {
     size_t at = err.find("ERROR: AddressSanitizer: ");
     if (at != std::string::npos) {
         size_t start = at + 25, end = err.find_first_of(" \n", start);
-        return "asan " + err.substr(start, end - start);
+        std::string frame = FirstFrame(err, at);
+        return "asan " + err.substr(start, end - start) + (frame.empty() ? "" : " in " + frame);
     }
     at = err.find("ERROR: LeakSanitizer");
-    if (at != std::string::npos) return "lsan leak";
+    if (at != std::string::npos) {
+        std::string frame = FirstFrame(err, at);
+        return "lsan leak" + (frame.empty() ? "" : " from " + frame);
+    }
     at = err.find(": runtime error: ");
     if (at != std::string::npos) {
         // "/path/file.cpp:12:5: runtime error: ..." -> the file and line.

@@ -52,8 +52,9 @@ MonkeyVerdict RunMonkeyCase(const MonkeyOptions& opt, const MonkeyCase& c, const
 // when all is well, else the kind of fault (and *detail).
 std::string CheckSettingsText(const std::string& text, std::string* detail);
 std::string CheckLeftovers(const std::string& home, std::string* detail);
-// Sanitizer reports in stderr text: the kind ("asan heap-use-after-free", "ubsan
-// file.cpp:12", "lsan leak") or empty.
+// Sanitizer reports in stderr text: the kind and the first function of the program
+// in the stack ("asan heap-use-after-free in IndexAtX", "ubsan file.cpp:12", "lsan
+// leak from LoadSettings") or empty.
 std::string SanitizerKind(const std::string& err);
 
 int64_t MonkeyNowMs();
