@@ -7,6 +7,7 @@
 #include "fontdlg/font_dialog.h"
 #include "outline/choose_section.h"
 #include "platform/shell/commandbar.h"
+#include "platform/window/dialog.h"
 #include "platform/window/menu.h"
 #include "platform/window/message.h"
 #include "platform/platform.h"
@@ -115,7 +116,7 @@ int OnCommand(HWND hwnd, WPARAM wParam) {
         StepLesson(hwnd, +1);
         return 0;
     case kCmdSearch:
-        ShowSearchDialog(g_app.mainWindow);
+        DialogBoxParamW(g_app.instance, MAKEINTRESOURCEW(115), g_app.mainWindow, SearchDlgProc, 0);
         return 0;
     case kCmdSearchAgain:
         SearchNext(g_app.mainWindow);

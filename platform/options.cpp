@@ -58,6 +58,7 @@ const char kHelp[] =
     "  --screen WxH          the screen size (default 480x640)\n"
     "  --scale N             show the screen N times larger in the desktop window\n"
     "  --shell-version X.Y   the shell version to behave as (default 5.0)\n"
+    "  --export N|index      print lesson N (1 to 131), or the table of contents, as text\n"
     "  --help, --version     print this or the version and exit\n";
 }  // namespace
 

@@ -1,5 +1,6 @@
-// The program's pictures as ASCII art: the toolbar strip, the outline row icons and
-// the program icon. The art is turned into the bitmap layouts at compile time.
+// The program's pictures as ASCII art: the toolbar strip, the outline row icons, the
+// About box's picture and the program icon. The art is turned into the bitmap layouts
+// at compile time.
 #include "resources/resource_builders.h"
 #include "resources/ui_resource_parts.h"
 
@@ -174,6 +175,42 @@ alignas(4) constexpr auto kBoxedPlusBytes = res::Image1<9, 9>(kBoxedPlus);
 alignas(4) constexpr auto kBoxedMinusBytes = res::Image1<9, 9>(kBoxedMinus);
 alignas(4) constexpr auto kPageBytes = res::Image1<9, 9>(kPage);
 
+// The About box's picture, 26 x 30 monochrome: a tile of the periodic table with a
+// number, the symbol "Vm" and two lines for the name and the weight.
+constexpr const char* kElementTile[30] = {
+    "XXXXXXXXXXXXXXXXXXXXXXXXXX",
+    "X........................X",
+    "X........................X",
+    "X...X....................X",
+    "X..XX....................X",
+    "X...X....................X",
+    "X...X....................X",
+    "X..XXX...................X",
+    "X........................X",
+    "X........................X",
+    "X..XX.....XX.............X",
+    "X..XX.....XX.............X",
+    "X...XX...XX...XXXX.XXX...X",
+    "X...XX...XX...XX.XXX.XX..X",
+    "X...XX...XX...XX..X..XX..X",
+    "X....XX.XX....XX..X..XX..X",
+    "X....XX.XX....XX..X..XX..X",
+    "X....XX.XX....XX..X..XX..X",
+    "X.....XXX.....XX..X..XX..X",
+    "X.....XXX.....XX..X..XX..X",
+    "X........................X",
+    "X........................X",
+    "X........................X",
+    "X........................X",
+    "X....XXXXXXXXXXXXXXXX....X",
+    "X........................X",
+    "X.......XXXXXXXXXX.......X",
+    "X........................X",
+    "X........................X",
+    "XXXXXXXXXXXXXXXXXXXXXXXXXX",
+};
+alignas(4) constexpr auto kElementTileBytes = res::Image1<26, 30>(kElementTile);
+
 // The program icon: a closed book with a label, pages showing at the foot.
 constexpr PaletteEntry kIconPalette[] = {
     {'.', 0xFF000000},  // transparent
@@ -229,6 +266,7 @@ const ResourceEntry kImageResources[] = {
     {kRtBitmap, 201, kBoxedPlusBytes.data(), (DWORD)kBoxedPlusBytes.size()},
     {kRtBitmap, 202, kBoxedMinusBytes.data(), (DWORD)kBoxedMinusBytes.size()},
     {kRtBitmap, 203, kPageBytes.data(), (DWORD)kPageBytes.size()},
+    {kRtBitmap, 113, kElementTileBytes.data(), (DWORD)kElementTileBytes.size()},
     {kRtGroupIcon, 101, kBookIconBytes.data(), (DWORD)kBookIconBytes.size()},
 };
 const size_t kImageResourceCount = sizeof kImageResources / sizeof kImageResources[0];

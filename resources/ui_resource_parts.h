@@ -8,7 +8,8 @@
 // Menu 102, the menu-bar words 102 and the strings (menus.cpp).
 extern const ResourceEntry kMenuResources[];
 extern const size_t kMenuResourceCount;
-// The toolbar strip 114, the outline icons 201 to 203 and the program icon 101 (images.cpp).
+// The toolbar strip 114, the outline icons 201 to 203, the About picture 113 and the
+// program icon 101 (images.cpp).
 extern const ResourceEntry kImageResources[];
 extern const size_t kImageResourceCount;
 // Dialog templates, one file each: Search 115 (dialog_search.cpp), Choose Section 118

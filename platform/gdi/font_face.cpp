@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/cp1252.h"
 #include "platform/gdi/gdi_internal.h"
 
 struct GlyphEntry {
@@ -56,12 +57,6 @@ std::map<std::pair<std::string, int>, FT_Face> g_faces;
 std::map<std::string, FaceFile> g_matches;                 // "name|bold" -> file
 std::map<std::string, std::unique_ptr<FontInstance>> g_instances;
 FontInstance* g_default = nullptr;
-
-const uint16_t kCp1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 std::string Utf8(const WCHAR* s, int max) {
     std::string out;
@@ -331,10 +326,7 @@ void LoadFreeTypeGlyph(FontInstance* f, uint32_t cp, GlyphEntry* g) {
 
 }  // namespace
 
-uint32_t GdiCodePoint(WCHAR unit) {
-    if (unit >= 0x80 && unit <= 0x9F) return kCp1252[unit - 0x80];
-    return unit;
-}
+uint32_t GdiCodePoint(WCHAR unit) { return Cp1252CodePoint(unit); }
 
 int GdiTestFaceAdvance(WCHAR unit, int height, int weight) {
     int a = 8;

@@ -1,0 +1,24 @@
+#include "platform/cp1252.h"
+
+namespace {
+
+const uint16_t kCp1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+}  // namespace
+
+uint32_t Cp1252CodePoint(uint32_t unit) {
+    if (unit >= 0x80 && unit <= 0x9F) return kCp1252[unit - 0x80];
+    return unit;
+}
+
+int Cp1252ByteOf(uint32_t unit) {
+    // Below 0x100 a unit already is its byte; only the characters above that map.
+    if (unit < 0x100) return -1;
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252[i] == unit) return 0x80 + i;
+    return -1;
+}

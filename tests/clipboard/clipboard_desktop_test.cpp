@@ -1,0 +1,169 @@
+// Copy and Append through the desktop clipboard of a virtual X server: the reader puts
+// lessons there, and another process pastes them. Runs itself under xvfb-run in two
+// roles; skipped when xvfb-run is missing.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/guarded_alloc.h"
+#include "clipboard/copy_lesson.h"
+#include "lesson_fixture.h"
+#include "platform/backend/backend.h"
+#include "platform/platform.h"
+#include "platform/utf.h"
+#include "platform/window/clipboard.h"
+#include "platform/window/message.h"
+#include "view/text_view.h"
+
+extern char** environ;
+
+namespace {
+
+std::string Self() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? std::string(path, (size_t)n) : std::string();
+}
+
+bool OnPath(const char* name) {
+    for (const char* dir : {"/usr/bin", "/bin", "/usr/local/bin"})
+        if (access((std::string(dir) + "/" + name).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+// The display libraries keep allocations to the end, which the leak checker would
+// report in the processes that open the display.
+std::string NoLeakCheck() {
+    const char* asan = getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+    std::vector<std::string> env = extraEnv;
+    for (char** e = environ; *e; ++e) {
+        std::string var = *e;
+        bool replaced = false;
+        for (const auto& x : extraEnv) replaced = replaced || var.substr(0, var.find('=') + 1) == x.substr(0, x.find('=') + 1);
+        if (!replaced) env.push_back(var);
+    }
+    std::vector<char*> argv, envp;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    return pid;
+}
+
+// Waits for the process; meanwhile `pump` answers the desktop's requests for the text.
+int WaitFor(pid_t pid, int timeoutMs, void (*pump)() = nullptr) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int status;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (std::chrono::steady_clock::now() > end) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        if (pump) pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+void PumpDesktop() {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+}
+
+bool StartDesktop() {
+    char name[] = "clipboard_desktop_test";
+    char* argv[] = {name, nullptr};
+    int argc = 1;
+    return PlatformInit(&argc, argv) == PLATFORM_RUN && strcmp(BackendCurrent()->name, "sdl") == 0;
+}
+
+void WriteFileText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string ReadFileText(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// The other program: pastes what the desktop clipboard holds, as UTF-8.
+void RunPaster(const std::string& out) {
+    ASSERT_TRUE(StartDesktop()) << "no SDL display";
+    std::u16string text;
+    if (OpenClipboard(nullptr)) {
+        if (const WCHAR* data = (const WCHAR*)GetClipboardData(CF_UNICODETEXT)) text = data;
+        CloseClipboard();
+    }
+    WriteFileText(out, Utf8FromUtf16(text.c_str()));
+    PlatformShutdown();
+}
+
+// The reader: Copy of lesson 1, then Append of lesson 2; the paster reads the result
+// while the reader keeps answering the desktop.
+void RunReader(const std::string& out) {
+    ASSERT_TRUE(StartDesktop()) << "no SDL display";
+    SetOutOfMemoryExit(nullptr);
+    std::vector<BYTE> first = ShippedLesson(1), second = ShippedLesson(2);
+    TextView view{};
+    view.text = first.data();
+    int copied = CopyLessonToClipboard(&view, 0);
+    view.text = second.data();
+    int appended = CopyLessonToClipboard(&view, 1);
+    std::string pasted = out + ".paster";
+    pid_t paster = Spawn({Self(), "--gtest_filter=ClipboardDesktop.*"},
+                         {"VELMORA_CLIP_ROLE=paster", "VELMORA_CLIP_OUT=" + pasted, NoLeakCheck()});
+    ASSERT_GT(paster, 0);
+    int status = WaitFor(paster, 20000, PumpDesktop);
+    WriteFileText(out, std::to_string(copied) + " " + std::to_string(appended) + " " + std::to_string(status) + "\n" +
+                           ReadFileText(pasted));
+    PlatformShutdown();
+}
+
+TEST(ClipboardDesktop, CopiedAndAppendedLessonsPasteInAnotherProgram) {
+    const char* role = getenv("VELMORA_CLIP_ROLE");
+    const char* out = getenv("VELMORA_CLIP_OUT");
+    if (role && out && std::string(role) == "reader") return RunReader(out);
+    if (role && out && std::string(role) == "paster") return RunPaster(out);
+
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is missing (package xvfb): the desktop clipboard is not tested";
+    char dir[] = "/tmp/velmora-clip-export-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string result = std::string(dir) + "/reader.txt";
+    pid_t reader = Spawn({"/usr/bin/env", "xvfb-run", "-a", Self(), "--gtest_filter=ClipboardDesktop.*"},
+                         {"VELMORA_CLIP_ROLE=reader", "VELMORA_CLIP_OUT=" + result, std::string("XDG_RUNTIME_DIR=") + dir,
+                          std::string("XDG_CONFIG_HOME=") + dir, NoLeakCheck()});
+    ASSERT_GT(reader, 0);
+    ASSERT_EQ(WaitFor(reader, 60000), 0) << ReadFileText(result);
+    std::vector<BYTE> first = ShippedLesson(1), second = ShippedLesson(2);
+    std::u16string both = RenderedText(first.data()) + RenderedText(second.data());
+    std::string want = "0 0 0\n" + Utf8FromUtf16(both.c_str());
+    std::string got = ReadFileText(result);
+    EXPECT_EQ(got.substr(0, 6), "0 0 0\n");
+    EXPECT_TRUE(got == want) << "pasted " << got.size() << " bytes, wanted " << want.size();
+    EXPECT_NE(got.find("\xE2\x80\xA2 Lesson 1 is this welcome.\r\n"), std::string::npos) << "the bullet pastes as U+2022";
+    std::remove(result.c_str());
+    std::remove((result + ".paster").c_str());
+    rmdir(dir);
+}
+
+}  // namespace
