@@ -38,10 +38,16 @@ constexpr uint32_t kDsSetFont = 0x40;
 
 constexpr size_t Align4(size_t n) { return (n + 3) & ~size_t(3); }
 
-template <size_t N>
-constexpr size_t DialogSize(const DialogHeader& h, const DialogItem (&items)[N]) {
+// The header alone: a dialog without controls.
+constexpr size_t DialogSize(const DialogHeader& h) {
     size_t size = 18 + 2 + 2 + (TextLength(h.title) + 1) * 2;
     if (h.style & kDsSetFont) size += 2 + (TextLength(h.face) + 1) * 2;
+    return size;
+}
+
+template <size_t N>
+constexpr size_t DialogSize(const DialogHeader& h, const DialogItem (&items)[N]) {
+    size_t size = DialogSize(h);
     for (const DialogItem& it : items) {
         size = Align4(size);
         size += 18 + (it.className ? (TextLength(it.className) + 1) * 2 : 4) +
@@ -73,12 +79,12 @@ struct DialogWriter {
 };
 }  // namespace detail
 
-template <size_t S, size_t N>
-constexpr std::array<uint8_t, S> DialogTemplate(const DialogHeader& h, const DialogItem (&items)[N]) {
-    detail::DialogWriter<S> w;
+namespace detail {
+template <size_t S>
+constexpr void DialogWriteHeader(DialogWriter<S>& w, const DialogHeader& h, size_t itemCount) {
     w.Dword(h.style);
     w.Dword(h.exStyle);
-    w.Word(uint16_t(N));
+    w.Word(uint16_t(itemCount));
     w.Word(uint16_t(h.x));
     w.Word(uint16_t(h.y));
     w.Word(uint16_t(h.cx));
@@ -90,6 +96,21 @@ constexpr std::array<uint8_t, S> DialogTemplate(const DialogHeader& h, const Dia
         w.Word(h.pointSize);
         w.Text(h.face);
     }
+}
+}  // namespace detail
+
+// A dialog without controls: its whole client area is the dialog's own.
+template <size_t S>
+constexpr std::array<uint8_t, S> DialogTemplate(const DialogHeader& h) {
+    detail::DialogWriter<S> w;
+    detail::DialogWriteHeader(w, h, 0);
+    return w.out;
+}
+
+template <size_t S, size_t N>
+constexpr std::array<uint8_t, S> DialogTemplate(const DialogHeader& h, const DialogItem (&items)[N]) {
+    detail::DialogWriter<S> w;
+    detail::DialogWriteHeader(w, h, N);
     for (const DialogItem& it : items) {
         w.Pad();
         w.Dword(it.style);

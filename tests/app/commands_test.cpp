@@ -13,6 +13,7 @@
 #include "platform/registry/registry.h"
 #include "platform/window/window.h"
 #include "tests/app/frame_window_fixture.h"
+#include "tests/platform/scripted_input.h"
 #include "view/text_view.h"
 
 namespace {
@@ -70,18 +71,43 @@ TEST_F(Commands, LessonStepsWrapAroundAndStartAtTheTop) {
     }
 }
 
-TEST_F(Commands, ChoosingTheShownLessonChangesNothing) {
-    // The Choose Section dialog answers with the lesson it was given.
+TEST_F(Commands, ChoosingTheShownLessonOrCancellingChangesNothing) {
+    // The Choose Section dialog: Return (OK) answers with the shown lesson, Escape with none.
     Start();
-    for (WORD id : {kCmdChooseArticle, kCmdChooseArticleToo}) {
-        SCOPED_TRACE(id);
-        ShowAt(30);
-        EXPECT_EQ(OnCommand(g_app.mainWindow, id), 0);
-        EXPECT_EQ(Send(WM_COMMAND, id, 0), 0);
-        EXPECT_EQ(g_app.lesson, 1);
-        EXPECT_EQ(Top(), 30);
-        EXPECT_EQ(Boxes(), 0);
-    }
+    for (WORD id : {kCmdChooseArticle, kCmdChooseArticleToo})
+        for (int vk : {VK_RETURN, VK_ESCAPE}) {
+            SCOPED_TRACE(std::to_string(id) + (vk == VK_RETURN ? " OK" : " Cancel"));
+            ShowAt(30);
+            UseSteps({[vk] { InputKey(vk, true); }});
+            EXPECT_EQ(OnCommand(g_app.mainWindow, id), 0);
+            UseSteps({[vk] { InputKey(vk, true); }});
+            EXPECT_EQ(Send(WM_COMMAND, id, 0), 0);
+            EXPECT_EQ(g_app.lesson, 1);
+            EXPECT_EQ(Top(), 30);
+            EXPECT_EQ(Boxes(), 0);
+        }
+    BackendSelect(nullptr);
+}
+
+TEST_F(Commands, ALessonTappedInChooseSectionIsShownAtItsTop) {
+    StoreNumber(u"Lesson", 4);
+    StoreNumber(u"LastPosition", 3);
+    Start();
+    ASSERT_EQ(Top(), 3);
+    // The path to lesson 4 shows the lesson after it, 5.
+    UseSteps({[] {
+        std::string dump = DumpWindowTree();
+        size_t at = dump.find("row \"Groups and Periods\"");
+        int x = 0, y = 0, w = 0, h = 0;
+        if (at != std::string::npos) sscanf(dump.c_str() + dump.find('"', at + 5) + 1, " %d,%d,%d,%d", &x, &y, &w, &h);
+        InputMouse(WM_LBUTTONDOWN, x + w / 2, y + h / 2);
+    }});
+    EXPECT_EQ(Send(WM_COMMAND, kCmdChooseArticle, 0), 0);
+    BackendSelect(nullptr);
+    EXPECT_EQ(g_app.lesson, 5);
+    EXPECT_TRUE(ShowsLesson(5));
+    EXPECT_EQ(Top(), 0);
+    EXPECT_EQ(g_app.lastPosition, 0);
 }
 
 TEST_F(Commands, MenuBarButtonsAndUnknownIdsGoToTheDefaultProcedure) {

@@ -19,9 +19,12 @@ std::string ReaderName(int i) {
     return name += std::to_string(i);
 }
 
-std::string DumpScript(const Home& home, const std::string& name, int sleepMs) {
+// A start that finds the running reader's main window in front opens its Choose
+// Section dialog and waits until that closes: Escape once a second closes it.
+std::string DumpScript(const Home& home, const std::string& name, int sleepMs, int escapes = 0) {
     std::string script = "dump ";
     script += home.Path(name + ".dump");
+    for (int i = 0; i < escapes; ++i) script += "\nsleep 1000\nkey ESCAPE";
     script += "\nsleep ";
     script += std::to_string(sleepMs);
     script += "\n";
@@ -35,7 +38,7 @@ TEST(InstanceRace, OfTwentyReadersStartedAtOnceOneRuns) {
     for (int i = 0; i < kReaders; ++i) {
         std::string name = ReaderName(i);
         readers.push_back(std::make_unique<Child>());
-        ASSERT_TRUE(Start(readers.back().get(), {"--headless", "--script", DumpScript(home, name, 60000)}, home.env,
+        ASSERT_TRUE(Start(readers.back().get(), {"--headless", "--script", DumpScript(home, name, 60000, 30)}, home.env,
                           home.Path(name + ".err")));
     }
     // Every reader but one ends by itself; the one left is the one that ran.

@@ -55,7 +55,7 @@ void ExpectSecondStoppedAtOnce(const Second& s) {
     EXPECT_EQ(s.run.status, 0) << s.run.err;
     EXPECT_FALSE(s.ranItsScript) << "the second start ran as a reader of its own";
     EXPECT_FALSE(s.touchedRegistry) << "the second start wrote settings";
-    EXPECT_TRUE(s.firstStillRunning) << "the second start took longer than the first one's sleep";
+    EXPECT_TRUE(s.firstStillRunning) << "the second start waited for the first one to end";
 }
 
 int ScrollPos(const std::string& dump) {
@@ -65,25 +65,35 @@ int ScrollPos(const std::string& dump) {
     return at == std::string::npos ? -1 : std::atoi(bar->rest.c_str() + at + 4);
 }
 
-// The first reader's main window in front: it is sent the Choose Section command.
+// The first reader's main window in front: it is sent the Choose Section command,
+// opens its dialog, and the second start waits until that dialog is closed.
 TEST(SingleInstance, SecondStartWhileTheMainWindowIsInFront) {
     Home home = MakeHome("front");
-    std::string a = home.Path("a.txt"), b = home.Path("b.txt");
+    // A lesson stored already: the command is input, and a first start idle after input
+    // would save its lesson, which is not the second start's doing.
+    PresetRegistry(home, std::string("[HKEY_CURRENT_USER\\") + kSettingsKey + "]\n\"Lesson\"=dword:00000001\n");
+    std::string a = home.Path("a.txt"), b = home.Path("b.txt"), c = home.Path("c.txt");
+    // The first reader stays a while after closing the dialog, so the second start is
+    // seen to end with the dialog and not with the reader.
+    std::string script = "dump " + a + "\nsleep " + std::to_string(kFirstSleepMs) + "\ndump " + b +
+                         "\nkey ESCAPE\ndump " + c + "\nsleep 2000\n";
     Child first;
-    ASSERT_TRUE(Start(&first,
-                      {"--headless", "--script",
-                       home.Write("first.txt", "dump " + a + "\nsleep " + std::to_string(kFirstSleepMs) + "\ndump " + b + "\n")},
-                      home.env, home.Path("first-err.txt")));
+    ASSERT_TRUE(Start(&first, {"--headless", "--script", home.Write("first.txt", script)}, home.env,
+                      home.Path("first-err.txt")));
     ASSERT_TRUE(WaitForFile(a, 15000)) << ReadFile(home.Path("first-err.txt"));
     Second s = RunSecond(home, &first);
     ExpectSecondStoppedAtOnce(s);
     RunResult run = first.Wait(kFirstSleepMs + 10000);
     ASSERT_EQ(run.status, 0) << run.err;
-    // The Choose Section outline is a stand-in that keeps the lesson: nothing on the
-    // screen changes, and the second start's wait for the command ends at once. Once
-    // the outline opens its dialog, the second start waits until that dialog closes:
-    // this test then expects the dialog in `b` and closes it from the first's script.
-    EXPECT_EQ(ReadFile(b), ReadFile(a));
+    const std::vector<DumpLine> open = ParseDump(ReadFile(b)), closed = ParseDump(ReadFile(c));
+    const DumpLine* dialog = FindLine(open, "Dialog");
+    ASSERT_NE(dialog, nullptr) << ReadFile(b);
+    EXPECT_EQ(dialog->text, "Choose Section");
+    EXPECT_TRUE(dialog->Has("focus"));
+    EXPECT_NE(FindText(open, "row", "Welcome"), nullptr) << ReadFile(b);
+    EXPECT_TRUE(FindLine(open, "Almarest-Velmora")->Has("disabled"));
+    EXPECT_EQ(FindLine(closed, "Dialog"), nullptr) << ReadFile(c);
+    EXPECT_FALSE(FindLine(closed, "Almarest-Velmora")->Has("disabled"));
     EXPECT_EQ(Settings(home)["lesson"].dword, 1u);
 }
 
