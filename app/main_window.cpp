@@ -33,6 +33,18 @@ void ScrollView(int delta) {
     UpdateScrollBar(g_app.mainWindow);
 }
 
+// A wheel notch scrolls this many rows; a high-resolution wheel's part-notches are
+// kept until they add up to one.
+enum : int { kWheelRows = 3 };
+int g_wheelRest;
+
+void OnMouseWheel(WPARAM wParam) {
+    g_wheelRest += (int16_t)HIWORD(wParam);
+    int notches = g_wheelRest / WHEEL_DELTA;
+    g_wheelRest -= notches * WHEEL_DELTA;
+    if (notches && g_app.view) ScrollView(-notches * kWheelRows);
+}
+
 // Field values 2 and 4 of a paging field ask for half a page.
 bool HalfPage(uint32_t field, uint32_t half1, uint32_t half2) { return field == half1 || field == half2; }
 
@@ -138,7 +150,8 @@ void TapPage(int x, int y) {
 }
 
 LRESULT MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_KEYDOWN || msg == WM_COMMAND || msg == WM_VSCROLL || msg == WM_LBUTTONDOWN || msg == WM_SIZE)
+    if (msg == WM_KEYDOWN || msg == WM_COMMAND || msg == WM_VSCROLL || msg == WM_LBUTTONDOWN || msg == WM_SIZE ||
+        msg == WM_MOUSEWHEEL)
         NoteActivity(hwnd);
     switch (msg) {
     case WM_CREATE:
@@ -184,6 +197,9 @@ LRESULT MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     case WM_VSCROLL:
         return OnVScroll(hwnd, msg, wParam, lParam);
+    case WM_MOUSEWHEEL:
+        OnMouseWheel(wParam);
+        return 0;
     case WM_LBUTTONDOWN:
         TapPage(LOWORD(lParam), HIWORD(lParam));
         return 0;

@@ -16,7 +16,7 @@
 
 namespace {
 PlatformOptions& Options() {
-    static PlatformOptions o{false, "", 480, 640, 1, 5, 0};
+    static PlatformOptions o{false, "", 480, 640, 0, 5, 0, false, false, false};
     return o;
 }
 char g_error[256];
@@ -54,9 +54,11 @@ bool ParseVersion(const char* s, DWORD* major, DWORD* minor) {
 const char kHelp[] =
     "Usage: velmora [options]\n"
     "  --headless            run without a display; input comes from the script\n"
-    "  --script FILE         the script to run (implies --headless)\n"
-    "  --screen WxH          the screen size (default 480x640)\n"
-    "  --scale N             show the screen N times larger in the desktop window\n"
+    "  --script FILE         the script to run (implies --headless unless --window)\n"
+    "  --window              the desktop window even with --script\n"
+    "  --screen WxH          the screen size (default 480x640, or the size the window was left at)\n"
+    "  --scale N|auto        show the screen N times larger in the desktop window; auto\n"
+    "                        (the default) suits the display's density\n"
     "  --shell-version X.Y   the shell version to behave as (default 5.0)\n"
     "  --export N|index      print lesson N (1 to 131), or the table of contents, as text\n"
     "  --help, --version     print this or the version and exit\n";
@@ -64,7 +66,8 @@ const char kHelp[] =
 
 int PlatformInit(int* argc, char** argv) {
     PlatformOptions& o = Options();
-    o = PlatformOptions{false, "", 480, 640, 1, 5, 0};
+    o = PlatformOptions{false, "", 480, 640, 0, 5, 0, false, false, false};
+    bool headlessAsked = false;
     int out = 1;
     for (int i = 1; i < *argc; ++i) {
         const char* arg = argv[i];
@@ -91,27 +94,32 @@ int PlatformInit(int* argc, char** argv) {
                 return PLATFORM_FAILED;
             }
             strcpy(o.script, value);
-            o.headless = true;
         } else if (name && strcmp(name, "--screen") == 0) {
             if (!ParseSize(value, &o.screenWidth, &o.screenHeight)) {
                 fprintf(stderr, "velmora: --screen wants WIDTHxHEIGHT, each 16 to 16384, not \"%s\"\n", value);
                 return PLATFORM_FAILED;
             }
+            o.screenGiven = true;
         } else if (name && strcmp(name, "--scale") == 0) {
             char* end;
             long n = strtol(value, &end, 10);
-            if (end == value || *end || n < 1 || n > 8) {
-                fprintf(stderr, "velmora: --scale wants a whole number from 1 to 8, not \"%s\"\n", value);
+            if (strcmp(value, "auto") == 0) {
+                n = 0;
+            } else if (end == value || *end || n < 1 || n > 8) {
+                fprintf(stderr, "velmora: --scale wants auto or a whole number from 1 to 8, not \"%s\"\n", value);
                 return PLATFORM_FAILED;
             }
             o.scale = (int)n;
+            o.scaleGiven = true;
         } else if (name) {
             if (!ParseVersion(value, &o.shellMajor, &o.shellMinor)) {
                 fprintf(stderr, "velmora: --shell-version wants X.Y, not \"%s\"\n", value);
                 return PLATFORM_FAILED;
             }
         } else if (strcmp(arg, "--headless") == 0) {
-            o.headless = true;
+            headlessAsked = true;
+        } else if (strcmp(arg, "--window") == 0) {
+            o.window = true;
         } else if (strcmp(arg, "--help") == 0) {
             fputs(kHelp, stdout);
             return PLATFORM_DONE;
@@ -124,6 +132,11 @@ int PlatformInit(int* argc, char** argv) {
     }
     argv[out] = nullptr;
     *argc = out;
+    if (headlessAsked && o.window) {
+        fprintf(stderr, "velmora: --headless and --window exclude each other\n");
+        return PLATFORM_FAILED;
+    }
+    o.headless = headlessAsked || (o.script[0] && !o.window);
 
     ScreenSetSize(o.screenWidth, o.screenHeight);
     const Backend* backend = &kHeadlessBackend;

@@ -17,9 +17,12 @@ struct PlatformOptions {
     char script[4096];  // empty: no script
     int screenWidth;    // default 480 x 640
     int screenHeight;
-    int scale;  // 1..8: the desktop window shows the screen this many times larger
+    int scale;  // 1..8: the desktop window shows the screen this many times larger; 0: auto
     DWORD shellMajor;  // --shell-version X.Y; default 5.0
     DWORD shellMinor;
+    bool screenGiven;  // --screen was given: it wins over the size the window was left at
+    bool scaleGiven;   // --scale was given (a number or auto): it wins over a remembered one
+    bool window;       // --window: the desktop window even with a script
 };
 
 enum : int {
@@ -34,7 +37,10 @@ enum : int {
 //   --script FILE           the headless script (implies --headless); read and
 //                           checked whole before the program starts
 //   --screen WxH            the screen size (default 480x640)
-//   --scale N               the desktop window shows the screen N times larger
+//   --scale N|auto          the desktop window shows the screen N times larger; auto
+//                           (the default) follows the display's density
+//   --window                the desktop window even with --script, which then feeds
+//                           its lines between the window's own events
 //   --shell-version X.Y     the shell's version (default 5.0)
 //   --help, --version       print a short text; PLATFORM_DONE
 // Each option also takes the form --option=value. Chooses the backend: SDL unless

@@ -63,6 +63,8 @@ struct Bar {
     bool inside;  // the pointer is still over the pressed button
     HWND tipWindow;
     int screenWidth;  // when the menu bar was last placed: a new screen keeps its right margin
+    int margin;       // that margin, remembered while a screen too narrow left no room for the bar
+    bool squeezed;
 };
 
 std::vector<Bar*>& Bars() {
@@ -288,9 +290,14 @@ LRESULT BarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                     RECT r;
                     GetWindowRect(hwnd, &r);
                     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-                    int width = std::max(0, (int)(r.right - r.left) + sw - b->screenWidth);
+                    int width = (int)(r.right - r.left);
+                    // A bar squeezed to nothing no longer shows the margin; the one
+                    // from before still holds unless the owner has moved the bar since.
+                    if (!b->squeezed || width != 0) b->margin = b->screenWidth - width;
+                    width = sw - b->margin;
+                    b->squeezed = width < 0;
                     b->screenWidth = sw;
-                    MoveWindow(hwnd, 0, sh - kUiBarHeight, width, kUiBarHeight, TRUE);
+                    MoveWindow(hwnd, 0, sh - kUiBarHeight, std::max(0, width), kUiBarHeight, TRUE);
                 }
                 return 0;
             case WM_LBUTTONDOWN: OnDown(b, x, y); return 0;
@@ -366,7 +373,7 @@ HWND ToolbarCreate(int kind, HWND owner, int x, int y, int width, int id) {
         !Register(kTipClass, TipProc))
         return nullptr;
     DumpAddHook(DumpButtons);
-    Bar* b = new Bar{nullptr, kind, owner, {}, {}, {}, 0, nullptr, -1, false, nullptr, GetSystemMetrics(SM_CXSCREEN)};
+    Bar* b = new Bar{nullptr, kind, owner, {}, {}, {}, 0, nullptr, -1, false, nullptr, GetSystemMetrics(SM_CXSCREEN), 0, false};
     Bars().push_back(b);
     HWND hwnd;
     if (kind == kBarMenuBar)

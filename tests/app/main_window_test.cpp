@@ -6,6 +6,7 @@
 
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "platform/backend/backend.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/message.h"
 #include "platform/registry/registry.h"
@@ -429,6 +430,48 @@ TEST_F(MainWindow, ScrollBarRequests) {
         EXPECT_EQ(barMax, max);
         EXPECT_EQ(barPos, Top());
     }
+}
+
+TEST_F(MainWindow, WheelScrollsThreeRowsANotchWithinTheLesson) {
+    Start();
+    ASSERT_NE(g_app.view, nullptr);
+    const int max = g_app.view->maxTopLine;
+    struct Case {
+        const char* what;
+        int from;
+        int notches;  // positive: away from the user, up
+        int expected;
+    } cases[] = {
+        {"one notch down", kFrom, -1, kFrom + 3},
+        {"two notches up", kFrom, 2, kFrom - 6},
+        {"up near the top stops at it", 2, 1, 0},
+        {"up at the top", 0, 3, 0},
+        {"down near the end stops at the last page", max - 1, -1, max},
+        {"down at the end", max, -5, max},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowAt(c.from);
+        // Where the user points: the middle of the text, through the layer's input.
+        POINT p{g_app.view->x + g_app.view->width / 2, g_app.view->y + g_app.view->height / 2};
+        ClientToScreen(g_app.mainWindow, &p);
+        InputWheel(p.x, p.y, c.notches);
+        Pump();
+        EXPECT_EQ(Top(), c.expected);
+        int barMax, barPos;
+        ScrollBar(&barMax, &barPos);
+        EXPECT_EQ(barMax, max);
+        EXPECT_EQ(barPos, Top());
+    }
+    // A high-resolution wheel's half notches wait for each other.
+    ShowAt(kFrom);
+    Send(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(int16_t)(-WHEEL_DELTA / 2)), 0);
+    EXPECT_EQ(Top(), kFrom);
+    Send(WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(int16_t)(-WHEEL_DELTA / 2)), 0);
+    EXPECT_EQ(Top(), kFrom + 3);
+    // The position the wheel left is the one saved.
+    Stop();
+    EXPECT_EQ(StoredNumber(u"LastPosition"), kFrom + 3);
 }
 
 TEST_F(MainWindow, ExitsSaveTheSettingsAndQuitWithZero) {

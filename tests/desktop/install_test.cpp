@@ -84,6 +84,8 @@ TEST_F(InstallTest, PrefixHoldsProgramEntryIconsManualAndMetadata) {
 
     EXPECT_TRUE(fs::exists(prefix / "bin/velmora"));
     EXPECT_EQ(fs::status(prefix / "bin/velmora").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+    // It needs nothing from the build tree.
+    EXPECT_EQ(RunProgram({(prefix / "bin/velmora").string(), "--version"}, log), 0) << ReadAll(log);
     fs::path entry = prefix / "share/applications/org.velmora.velmora.desktop";
     fs::path metainfo = prefix / "share/metainfo/org.velmora.velmora.metainfo.xml";
     EXPECT_TRUE(fs::exists(entry));

@@ -149,6 +149,14 @@ TEST_F(MenuBar, SitsAtTheBottomWithItsButtonsInTheDump) {
     InputResize(480, 640);
     GetWindowRect(bar, &r);
     EXPECT_EQ(r.right, 480 - 13);
+    // A screen narrower than the margin squeezes the bar to nothing, and the margin
+    // still holds when the screen grows again.
+    InputResize(1, 1);
+    GetWindowRect(bar, &r);
+    EXPECT_EQ(r.right - r.left, 0);
+    InputResize(480, 640);
+    GetWindowRect(bar, &r);
+    EXPECT_EQ(r.right, 480 - 13);
     // The bar does not take the activation from its owner.
     Tap(Button(2));
     Drain();

@@ -48,6 +48,8 @@ Headless& Script() {
     return h;
 }
 
+int g_sleepSliceMs;  // 0: a sleep idles in one turn
+
 void RunStep(const Step& s) {
     switch (s.kind) {
         case Step::MOUSE: InputMouse(s.message, s.a, s.b); break;
@@ -67,7 +69,9 @@ bool SleepTurn() {
         return false;
     }
     int timer = TimerNextDueMs();
-    InstanceServe(timer >= 0 && timer < left ? timer : left);
+    int wait = timer >= 0 && timer < left ? timer : left;
+    if (g_sleepSliceMs > 0 && wait > g_sleepSliceMs) wait = g_sleepSliceMs;
+    InstanceServe(wait);
     if (InputTakeSignalClose()) {
         h.sleeping = false;
         InputClose();
@@ -270,6 +274,8 @@ WCHAR* HeadlessClipboardGetText() {
 }
 
 }  // namespace
+
+void HeadlessSetSleepSlice(int ms) { g_sleepSliceMs = ms > 0 ? ms : 0; }
 
 const Backend kHeadlessBackend = {
     "headless",       HeadlessOpen,      HeadlessClose, HeadlessWaitInput, HeadlessPollInput, HeadlessPresent,

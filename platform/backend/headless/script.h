@@ -59,3 +59,8 @@ struct ScriptCommand {
 // Parses one line (without its newline). Returns true and fills `cmd` (SCRIPT_NONE
 // for a blank or comment line), or false with a one-line reason in `error`.
 bool ScriptParseLine(const char* line, size_t length, ScriptCommand* cmd, char* error, size_t errorSize);
+
+// The desktop window runs a script too (--window): the headless backend's entries read
+// it and feed its lines, and a `sleep` then idles at most `ms` a turn, so the window's
+// own events are seen meanwhile. 0 (the default): a sleep idles in one turn.
+void HeadlessSetSleepSlice(int ms);

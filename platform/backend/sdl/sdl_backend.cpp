@@ -1,12 +1,17 @@
 // The SDL backend: a resizable desktop window showing the composed screen, scaled by
-// --scale; its events become the layer's input.
+// --scale or to suit the display's density; its events become the layer's input.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/backend/sdl/sdl_library.h"
 
 #include "platform/backend/backend.h"
+#include "platform/backend/headless/script.h"
+#include "platform/backend/sdl/desktop_window.h"
+#include "platform/backend/sdl/display_loss.h"
 #include "platform/instance/instance.h"
 #include "platform/platform.h"
 #include "platform/gdi/surface.h"
@@ -22,7 +27,10 @@ struct SdlState {
     SDL_Renderer* renderer;
     SDL_Texture* texture;
     int textureW, textureH;
-    int scale;
+    int scale;       // what the window shows now
+    int fixedScale;  // --scale N or the remembered one; 0: the display's density decides
+    int display;     // the display the window is on, as last seen
+    bool script;     // --window with --script: the script's lines come between events
     Surface frame;
     bool buttonDown;
     float wheel;  // a touchpad's scrolling, gathered until it makes whole notches
@@ -79,14 +87,58 @@ bool EnsureTexture(int w, int h) {
     if (d.texture && d.textureW == w && d.textureH == h) return true;
     if (d.texture) SDL_DestroyTexture(d.texture);
     d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    // Whole pixels made larger, never blurred.
+    if (d.texture) SDL_SetTextureScaleMode(d.texture, SDL_ScaleModeNearest);
     d.textureW = w;
     d.textureH = h;
     return d.texture != nullptr;
 }
 
+// The density of a display, as VELMORA_DISPLAY_DPI or the display itself says; 0 when
+// neither knows.
+float DisplayDensity(int display) {
+    if (float dpi = DensityOverride()) return dpi;
+    float diagonal = 0;
+    if (SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0;
+    return diagonal;
+}
+
+int ScaleOn(int display) {
+    SdlState& d = Sdl();
+    return d.fixedScale ? d.fixedScale : ScaleForDensity(DisplayDensity(display));
+}
+
+// The window shows the screen `scale` times larger: it is sized to match, and can
+// never be made smaller than the smallest screen.
+void ApplyScale(int scale) {
+    SdlState& d = Sdl();
+    d.scale = scale;
+    int w, h;
+    ScreenGetSize(&w, &h);
+    SDL_SetWindowMinimumSize(d.window, 16 * scale, 16 * scale);
+    SDL_SetWindowSize(d.window, w * scale, h * scale);
+    ScreenMarkDirty();
+}
+
+// Moved to another display: the scale follows that display's density, and the
+// program's screen keeps its size.
+void FollowDisplay() {
+    SdlState& d = Sdl();
+    int display = SDL_GetWindowDisplayIndex(d.window);
+    if (display < 0 || display == d.display) return;
+    d.display = display;
+    int scale = ScaleOn(display);
+    if (scale != d.scale) ApplyScale(scale);
+}
+
 void SdlPresent() {
     SdlState& d = Sdl();
-    if (!d.renderer || !ScreenCompose(&d.frame)) return;
+    if (!d.renderer || DisplayLost() || !ScreenCompose(&d.frame)) return;
+    // The screen was resized from inside (a script's `resize`): the window follows.
+    int ww, wh;
+    SDL_GetWindowSize(d.window, &ww, &wh);
+    if (ww / d.scale != d.frame.width || wh / d.scale != d.frame.height)
+        SDL_SetWindowSize(d.window, d.frame.width * d.scale, d.frame.height * d.scale);
     if (!EnsureTexture(d.frame.width, d.frame.height)) return;
     SDL_UpdateTexture(d.texture, nullptr, d.frame.pixels, d.frame.width * 4);
     SDL_SetRenderDrawColor(d.renderer, 0x40, 0x40, 0x40, 255);
@@ -112,6 +164,8 @@ void HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED: InputFocus(true); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST: InputFocus(false); break;
                 case SDL_WINDOWEVENT_EXPOSED: ScreenMarkDirty(); break;
+                case SDL_WINDOWEVENT_MOVED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED: FollowDisplay(); break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -152,17 +206,55 @@ void HandleEvent(const SDL_Event& e) {
     }
 }
 
+void SayNoDisplay(const char* why) {
+    if (why)
+        fprintf(stderr, "velmora: no display available (%s); use --headless --script FILE\n", why);
+    else
+        fprintf(stderr, "velmora: no display available; use --headless --script FILE\n");
+}
+
+// The names desktops match the window with: the menu entry's StartupWMClass on X11,
+// the entry's own name as the Wayland application id. SDL reads them once, from the
+// environment, while it opens the display and the window; what the user set wins.
+const char* const kWindowNames[][2] = {
+    {"SDL_VIDEO_X11_WMCLASS", "velmora"},
+    {"SDL_VIDEO_WAYLAND_WMCLASS", "org.velmora.velmora"},
+};
+
+void SetWindowNames(bool set) {
+    static bool ours[2];
+    for (int i = 0; i < 2; ++i) {
+        if (set) {
+            ours[i] = !getenv(kWindowNames[i][0]);
+            if (ours[i]) setenv(kWindowNames[i][0], kWindowNames[i][1], 0);
+        } else if (ours[i]) {
+            // Not handed on to the programs the reader starts (the web-link opener).
+            unsetenv(kWindowNames[i][0]);
+            ours[i] = false;
+        }
+    }
+}
+
 bool SdlOpen(const PlatformOptions* o) {
     SdlState& d = Sdl();
     d = SdlState{};
-    d.scale = o && o->scale > 0 ? o->scale : 1;
+    DisplayLossReset();
+    // A script is checked whole before anything opens, as in a headless run.
+    if (o && o->script[0]) {
+        if (!kHeadlessBackend.Open(o)) return false;
+        d.script = true;
+        // A script's sleep still lets the window be redrawn, closed or lost.
+        HeadlessSetSleepSlice(50);
+    }
     const char* missing = nullptr;
     if (!SdlLibraryLoad(&missing)) {
-        fprintf(stderr, "velmora: no display available (%s); use --headless --script FILE\n", missing);
+        SayNoDisplay(missing);
         return false;
     }
+    SetWindowNames(true);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        fprintf(stderr, "velmora: no display available (%s); use --headless --script FILE\n", SDL_GetError());
+        SayNoDisplay(SDL_GetError());
+        SetWindowNames(false);
         return false;
     }
     // SDL falls back to drivers that show nothing; without a real display, say so,
@@ -171,13 +263,32 @@ bool SdlOpen(const PlatformOptions* o) {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && (!SDL_strcmp(driver, "offscreen") || !SDL_strcmp(driver, "dummy")) &&
         !(asked && !SDL_strcasecmp(asked, driver))) {
-        fprintf(stderr, "velmora: no display available; use --headless --script FILE\n");
+        SayNoDisplay(nullptr);
         SDL_Quit();
+        SetWindowNames(false);
         return false;
     }
+
+    // The size: --screen, else the one the window was left at, else the default;
+    // the scale: --scale, else a remembered --scale N, else the display's density.
+    WindowMemory memory = WindowMemoryLoad();
+    d.fixedScale = o && o->scaleGiven ? o->scale : memory.scale;
     int w = o ? o->screenWidth : 480, h = o ? o->screenHeight : 640;
+    if (!(o && o->screenGiven) && memory.width) {
+        w = memory.width;
+        h = memory.height;
+    }
+    d.display = 0;  // where SDL opens a window it is not told where to put
+    d.scale = ScaleOn(d.display);
+    // Only a size the user asked for may be larger than the display.
+    SDL_Rect area{0, 0, 0, 0};
+    if (!(o && o->screenGiven) && SDL_GetDisplayUsableBounds(d.display, &area) == 0)
+        FitToArea(&w, &h, d.scale, area.w, area.h);
+    ScreenSetSize(w, h);
+
     d.window = SDL_CreateWindow("Velmora", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w * d.scale,
                                 h * d.scale, SDL_WINDOW_RESIZABLE);
+    SetWindowNames(false);
     if (d.window) d.renderer = SDL_CreateRenderer(d.window, -1, 0);
     if (!d.renderer && d.window) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
     if (!d.window || !d.renderer) {
@@ -187,6 +298,10 @@ bool SdlOpen(const PlatformOptions* o) {
         d = SdlState{};
         return false;
     }
+    SDL_SetWindowMinimumSize(d.window, 16 * d.scale, 16 * d.scale);
+    WatchDisplayLoss(d.window);
+    // The window manager may have put it on another display than SDL's first.
+    FollowDisplay();
     InputSetBackendText(true);
     SDL_StartTextInput();
     return true;
@@ -194,16 +309,46 @@ bool SdlOpen(const PlatformOptions* o) {
 
 void SdlClose() {
     SdlState& d = Sdl();
-    if (d.texture) SDL_DestroyTexture(d.texture);
-    if (d.renderer) SDL_DestroyRenderer(d.renderer);
-    if (d.window) SDL_DestroyWindow(d.window);
+    if (d.window) {
+        // Kept for the next start, even when the display has gone.
+        int w, h;
+        ScreenGetSize(&w, &h);
+        WindowMemorySave(WindowMemory{w, h, d.fixedScale});
+    }
+    if (d.script) {
+        kHeadlessBackend.Close();
+        HeadlessSetSleepSlice(0);
+    }
+    // With the display gone SDL's resources are left to the process's end.
+    if (!DisplayLost()) {
+        if (d.texture) SDL_DestroyTexture(d.texture);
+        if (d.renderer) SDL_DestroyRenderer(d.renderer);
+        if (d.window) SDL_DestroyWindow(d.window);
+        if (d.window) SDL_Quit();
+    }
     if (d.frame.pixels) SurfaceDestroy(&d.frame);
-    if (d.window) SDL_Quit();
     d = SdlState{};
     InputSetBackendText(false);
 }
 
+void SdlPollInput() {
+    SDL_Event e;
+    if (DisplayLost()) return;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
 bool SdlWaitInput() {
+    SdlState& d = Sdl();
+    if (DisplayLost()) {
+        // The orderly close is under way; nothing will come from the display again.
+        usleep(10 * 1000);
+        return true;
+    }
+    // The script's lines come when the window's own events are done.
+    if (d.script) {
+        SdlPollInput();
+        return kHeadlessBackend.WaitInput();
+    }
     SDL_Event e;
     // A bounded wait, so a signal's close request and other instances are seen soon.
     if (InstanceServe(0)) return true;
@@ -212,24 +357,19 @@ bool SdlWaitInput() {
     if (timer >= 0 && timer < wait) wait = timer;
     if (SDL_WaitEventTimeout(&e, wait)) {
         HandleEvent(e);
-        while (SDL_PollEvent(&e)) HandleEvent(e);
+        while (!DisplayLost() && SDL_PollEvent(&e)) HandleEvent(e);
     }
     return true;
 }
 
-void SdlPollInput() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e);
-}
-
 // The desktop clipboard holds UTF-8; the program's texts are UTF-16.
 bool SdlClipboardSetText(LPCWSTR text) {
-    if (!Sdl().window) return false;
+    if (!Sdl().window || DisplayLost()) return false;
     return SDL_SetClipboardText(Utf8FromUtf16(text).c_str()) == 0;
 }
 
 WCHAR* SdlClipboardGetText() {
-    if (!Sdl().window) return nullptr;
+    if (!Sdl().window || DisplayLost()) return nullptr;
     char* utf8 = SDL_GetClipboardText();  // "" when there is none or it cannot be read
     std::u16string text = Utf16FromUtf8(utf8);
     SDL_free(utf8);

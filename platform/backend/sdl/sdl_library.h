@@ -8,13 +8,15 @@
 #include <SDL.h>
 
 // Every SDL function the backend calls.
-#define VELMORA_SDL_FUNCTIONS(X)                                                                          \
-    X(SDL_Init) X(SDL_Quit) X(SDL_GetError) X(SDL_GetCurrentVideoDriver) X(SDL_getenv) X(SDL_strcmp)      \
-    X(SDL_strcasecmp) X(SDL_free) X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_CreateRenderer)         \
-    X(SDL_DestroyRenderer) X(SDL_CreateTexture) X(SDL_DestroyTexture) X(SDL_UpdateTexture)               \
-    X(SDL_SetRenderDrawColor) X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_PollEvent) \
-    X(SDL_WaitEventTimeout) X(SDL_GetMouseState) X(SDL_StartTextInput) X(SDL_GetClipboardText)           \
-    X(SDL_SetClipboardText)
+#define VELMORA_SDL_FUNCTIONS(X)                                                                     \
+    X(SDL_Init) X(SDL_Quit) X(SDL_GetError) X(SDL_GetCurrentVideoDriver) X(SDL_getenv) X(SDL_strcmp) \
+    X(SDL_strcasecmp) X(SDL_free) X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_CreateRenderer)     \
+    X(SDL_DestroyRenderer) X(SDL_CreateTexture) X(SDL_DestroyTexture) X(SDL_UpdateTexture)           \
+    X(SDL_SetTextureScaleMode) X(SDL_SetRenderDrawColor) X(SDL_RenderClear) X(SDL_RenderCopy)        \
+    X(SDL_RenderPresent) X(SDL_PollEvent) X(SDL_WaitEventTimeout) X(SDL_GetMouseState)               \
+    X(SDL_StartTextInput) X(SDL_GetClipboardText) X(SDL_SetClipboardText) X(SDL_GetDisplayDPI)       \
+    X(SDL_GetDisplayUsableBounds) X(SDL_GetWindowDisplayIndex) X(SDL_GetWindowSize)                  \
+    X(SDL_SetWindowSize) X(SDL_SetWindowMinimumSize)
 
 struct SdlLibrary {
 #define VELMORA_SDL_POINTER(name) decltype(&::name) name;
@@ -43,6 +45,7 @@ bool SdlLibraryLoad(const char** why);
 #define SDL_CreateTexture g_sdl.SDL_CreateTexture
 #define SDL_DestroyTexture g_sdl.SDL_DestroyTexture
 #define SDL_UpdateTexture g_sdl.SDL_UpdateTexture
+#define SDL_SetTextureScaleMode g_sdl.SDL_SetTextureScaleMode
 #define SDL_SetRenderDrawColor g_sdl.SDL_SetRenderDrawColor
 #define SDL_RenderClear g_sdl.SDL_RenderClear
 #define SDL_RenderCopy g_sdl.SDL_RenderCopy
@@ -53,4 +56,10 @@ bool SdlLibraryLoad(const char** why);
 #define SDL_StartTextInput g_sdl.SDL_StartTextInput
 #define SDL_GetClipboardText g_sdl.SDL_GetClipboardText
 #define SDL_SetClipboardText g_sdl.SDL_SetClipboardText
+#define SDL_GetDisplayDPI g_sdl.SDL_GetDisplayDPI
+#define SDL_GetDisplayUsableBounds g_sdl.SDL_GetDisplayUsableBounds
+#define SDL_GetWindowDisplayIndex g_sdl.SDL_GetWindowDisplayIndex
+#define SDL_GetWindowSize g_sdl.SDL_GetWindowSize
+#define SDL_SetWindowSize g_sdl.SDL_SetWindowSize
+#define SDL_SetWindowMinimumSize g_sdl.SDL_SetWindowMinimumSize
 #endif
