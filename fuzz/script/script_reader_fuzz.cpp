@@ -25,6 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (cmd.op == SCRIPT_WHEEL && (cmd.notches < -100 || cmd.notches > 100)) abort();
             // A modifier is only ever held with a key that has a virtual key.
             if ((cmd.ctrl || cmd.alt) && (cmd.op != SCRIPT_KEY || !cmd.vk)) abort();
+            // Every number is within what the backend is told to expect.
+            if (cmd.op == SCRIPT_KEY && !cmd.vk && !cmd.ch) abort();
+            if (cmd.op == SCRIPT_SLEEP && (cmd.x < 0 || cmd.x > 3600000)) abort();
+            if (cmd.op == SCRIPT_FOCUS && cmd.x != 0 && cmd.x != 1) abort();
+            if (cmd.op == SCRIPT_RESIZE && (cmd.x > 16384 || cmd.y > 16384)) abort();
+            bool point = cmd.op == SCRIPT_TAP || cmd.op == SCRIPT_DOWN || cmd.op == SCRIPT_MOVE ||
+                         cmd.op == SCRIPT_UP || cmd.op == SCRIPT_WHEEL;
+            if (point && (cmd.x < -100000 || cmd.x > 100000 || cmd.y < -100000 || cmd.y > 100000)) abort();
         } else if (!error[0] || !memchr(error, 0, sizeof error)) {
             abort();
         }

@@ -198,7 +198,9 @@ int XOf(const Edit* e, const Measurer& m, int i) {
 
 // The index nearest to `x` (text coordinates) in row `row`.
 int IndexAtX(const Edit* e, const Measurer& m, int row, int x) {
-    const Row& r = e->rows[std::clamp(row, 0, (int)e->rows.size() - 1)];
+    // A press dragged above or below the box names a row that is not there.
+    row = std::clamp(row, 0, (int)e->rows.size() - 1);
+    const Row& r = e->rows[row];
     int n = r.end - r.start;
     std::vector<int> dx(std::max(n, 1));
     SIZE size;

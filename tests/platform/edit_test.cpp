@@ -292,6 +292,35 @@ TEST(Edit, MultiLineWrapsAtSpacesAndInsideLongWords) {
     StopHost();
 }
 
+// The font preview's box: 26 letters wrapped over rows. A press dragged far above or
+// below the box ends on its first or last row, never on a row that is not there.
+TEST(Edit, ADragPastTheRowsEndsOnTheFirstOrLastRow) {
+    StartHost();
+    HWND edit = MakeControl(u"EDIT", u"abcdefghijklmnopqrstuvwxyz", ES_MULTILINE | ES_AUTOVSCROLL, 10, 10, 80, 100, 9);
+    SetFocus(edit);
+    Pump();
+    ASSERT_GT(SendMessageW(edit, EM_GETLINECOUNT, 0, 0), 2);
+    const int second = (int)SendMessageW(edit, EM_LINEINDEX, 1, 0);
+    struct Case {
+        POINT to;
+        Sel sel;
+    } cases[] = {
+        {{3, -20}, {0, second}},      // one row above
+        {{3, -200}, {0, second}},     // many rows above
+        {{300, 2000}, {second, 26}},  // far below, right of the text
+        {{-300, 2000}, {second, 26}}, // far below, left of the box: the end of the last row's start
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to.y);
+        Drag(edit, {{3, 20}, c.to});
+        Sel s = SelOf(edit);
+        EXPECT_EQ(std::min(s.a, s.b), c.sel.a);
+        EXPECT_GE(std::max(s.a, s.b), second);
+        EXPECT_LE(std::max(s.a, s.b), 26);
+    }
+    StopHost();
+}
+
 TEST(Edit, MultiLineMovesByRowsAndKeepsTheCaretInView) {
     StartHost();
     // Rows of 16 pixels; 48 pixels show 3 rows.
