@@ -62,7 +62,7 @@ std::string LineText(Rng* r) {
     } else {
         s = RandomText(r, 6);
     }
-    if (s.empty() || s == " " || s == "\t") s = "x";
+    if (s.empty() || s == " " || s == "\t") s.assign(1, 'x');
     return s;
 }
 
@@ -163,7 +163,8 @@ std::string Hex(const std::string& bytes) {
     char b[4];
     for (size_t i = 0; i < bytes.size(); ++i) {
         std::snprintf(b, sizeof b, "%02x", (unsigned char)bytes[i]);
-        s += (i ? "," : "") + std::string(b);
+        if (i) s += ',';
+        s += b;
     }
     return s;
 }
