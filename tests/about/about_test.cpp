@@ -1,19 +1,13 @@
 // The About box from its template: its parts, the link font made at every opening and
 // deleted at every close, the link opening the home page with the box left open, the
 // link drawn, a link font that cannot be made, and the update URL.
-#include <dirent.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "about/about.h"
@@ -27,52 +21,14 @@
 #include "platform/window/message.h"
 #include "platform/window/window.h"
 #include "tests/platform/scripted_input.h"
+#include "tests/support/recording_opener.h"
 
 namespace {
 
 const std::u16string kUpdateUrl = u"https://velmora.org/cgi-bin/upgrade?p=arm/Orlavex/Almarest%2DVelmora&v=1.84c";
 
-// An opener that records its arguments, each followed by a NUL, in calls/<its pid>.
-struct Opener {
-    std::string dir, calls;
-};
-
-Opener MakeOpener() {
-    char dir[] = "/tmp/velmora-about-XXXXXX";
-    EXPECT_NE(mkdtemp(dir), nullptr);
-    Opener o{dir, std::string(dir) + "/calls"};
-    mkdir(o.calls.c_str(), 0700);
-    std::string script = o.dir + "/opener";
-    std::ofstream(script) << "#!/bin/sh\n"
-                             "calls=\"$(dirname \"$0\")/calls\"\n"
-                             "printf '%s\\0' \"$@\" > \"$calls/.$$\" && mv \"$calls/.$$\" \"$calls/$$\"\n";
-    chmod(script.c_str(), 0700);
-    setenv("VELMORA_URL_OPENER", script.c_str(), 1);
-    return o;
-}
-
-std::vector<std::string> Calls(const Opener& o) {
-    std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(o.calls)) {
-        if (e.path().filename().string()[0] == '.') continue;
-        std::ifstream f(e.path(), std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        out.push_back(s.str());
-    }
-    return out;
-}
-
-// The calls once `n` are recorded and every opener has ended.
-std::vector<std::string> WaitForCalls(const Opener& o, size_t n) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    std::vector<std::string> calls;
-    while (std::chrono::steady_clock::now() < end) {
-        calls = Calls(o);
-        if (calls.size() >= n && ShellOpenersRunning() == 0) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return calls;
+std::vector<std::string> WaitForCalls(const RecordingOpener& o, size_t n) {
+    return WaitForOpenerCalls(o, n, ShellOpenersRunning);
 }
 
 std::string Arg(const std::u16string& url) { return std::string(url.begin(), url.end()) + '\0'; }
@@ -100,7 +56,7 @@ protected:
         PlatformShutdown();
         SetOutOfMemoryExit(nullptr);
         RegisterControlClasses();
-        opener_ = MakeOpener();
+        opener_ = MakeRecordingOpener("velmora-about");
         WNDCLASSW wc{};
         wc.lpfnWndProc = OwnerProc;
         wc.lpszClassName = u"AboutOwner";
@@ -123,7 +79,7 @@ protected:
         UseSteps(std::move(steps));
         return ShowAboutDialog(owner_);
     }
-    Opener opener_;
+    RecordingOpener opener_;
     HWND owner_ = nullptr;
 };
 

@@ -3,84 +3,27 @@
 // it; a missing opener fails quietly; and no opener is left a zombie.
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/shell/shell_execute.h"
 #include "platform/utf.h"
+#include "tests/support/recording_opener.h"
 
 namespace {
 
-struct Opener {
-    std::string dir, calls, script;
-};
-
-// The opener writes its arguments, each followed by a NUL, to calls/<its pid>.
-Opener MakeOpener() {
-    char dir[] = "/tmp/velmora-opener-XXXXXX";
-    EXPECT_NE(mkdtemp(dir), nullptr);
-    Opener o{dir, std::string(dir) + "/calls", std::string(dir) + "/opener"};
-    mkdir(o.calls.c_str(), 0700);
-    std::ofstream(o.script) << "#!/bin/sh\n"
-                               "calls=\"$(dirname \"$0\")/calls\"\n"
-                               "printf '%s\\0' \"$@\" > \"$calls/.$$\" && mv \"$calls/.$$\" \"$calls/$$\"\n";
-    chmod(o.script.c_str(), 0700);
-    setenv("VELMORA_URL_OPENER", o.script.c_str(), 1);
-    return o;
-}
-
-std::vector<std::string> Calls(const Opener& o) {
-    std::vector<std::string> out;
-    DIR* d = opendir(o.calls.c_str());
-    if (!d) return out;
-    while (dirent* e = readdir(d)) {
-        if (e->d_name[0] == '.') continue;
-        std::ifstream f(o.calls + "/" + e->d_name, std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        out.push_back(s.str());
-    }
-    closedir(d);
-    return out;
-}
-
-void ClearCalls(const Opener& o) {
-    for (int i = 0; i < 100; ++i) {
-        DIR* d = opendir(o.calls.c_str());
-        bool any = false;
-        while (dirent* e = readdir(d)) {
-            if (std::string(e->d_name) == "." || std::string(e->d_name) == "..") continue;
-            std::remove((o.calls + "/" + e->d_name).c_str());
-            any = true;
-        }
-        closedir(d);
-        if (!any) return;
-    }
-}
-
-// Waits until `n` calls are recorded and every opener has been reaped.
-std::vector<std::string> WaitForCalls(const Opener& o, size_t n) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    std::vector<std::string> calls;
-    while (std::chrono::steady_clock::now() < end) {
-        calls = Calls(o);
-        if (calls.size() >= n && ShellOpenersRunning() == 0) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return calls;
+std::vector<std::string> WaitForCalls(const RecordingOpener& o, size_t n) {
+    return WaitForOpenerCalls(o, n, ShellOpenersRunning);
 }
 
 BOOL Open(const std::u16string& url, LPCWSTR verb = u"Open", DWORD size = 60) {
@@ -114,7 +57,7 @@ int Children() {
 }
 
 TEST(ShellExecute, HostileWebUrlsReachTheOpenerAsOneArgumentByteForByte) {
-    Opener o = MakeOpener();
+    RecordingOpener o = MakeRecordingOpener("velmora-opener");
     const std::u16string urls[] = {
         u"https://example.com/a b c",
         u"http://example.com/'single' \"double\"",
@@ -141,11 +84,11 @@ TEST(ShellExecute, HostileWebUrlsReachTheOpenerAsOneArgumentByteForByte) {
     EXPECT_NE(access("pwned2", F_OK), 0);
     EXPECT_NE(access((o.dir + "/pwned").c_str(), F_OK), 0);
     EXPECT_EQ(Children(), 0);  // every opener reaped
-    ClearCalls(o);
+    ClearOpenerCalls(o);
 }
 
 TEST(ShellExecute, OnlyWebUrlsAndTheOpenVerbStartTheOpener) {
-    Opener o = MakeOpener();
+    RecordingOpener o = MakeRecordingOpener("velmora-opener");
     const std::u16string refused[] = {
         u"file:///etc/passwd",  u"javascript:alert(1)", u"JavaScript://%0aalert(1)", u"-https://example.com/",
         u"--help",              u"ftp://example.com/",   u"http:/example.com",        u" https://example.com/",
@@ -159,7 +102,7 @@ TEST(ShellExecute, OnlyWebUrlsAndTheOpenVerbStartTheOpener) {
     EXPECT_TRUE(Open(u"https://example.com/sentinel", nullptr, sizeof(SHELLEXECUTEINFOW)));
     std::vector<std::string> calls = WaitForCalls(o, 1);
     EXPECT_EQ(calls, (std::vector<std::string>{std::string("https://example.com/sentinel") + '\0'}));
-    ClearCalls(o);
+    ClearOpenerCalls(o);
 }
 
 TEST(ShellExecute, AMissingOpenerFailsQuietly) {
