@@ -1,21 +1,16 @@
 // Copy and Append through the desktop clipboard of a virtual X server: the reader puts
 // lessons there, and another process pastes them. Runs itself under xvfb-run in two
 // roles; skipped when xvfb-run is missing.
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/guarded_alloc.h"
@@ -26,64 +21,10 @@
 #include "platform/utf.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/message.h"
+#include "tests/support/child_process.h"
 #include "view/text_view.h"
 
-extern char** environ;
-
 namespace {
-
-std::string Self() {
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    return n > 0 ? std::string(path, (size_t)n) : std::string();
-}
-
-bool OnPath(const char* name) {
-    for (const char* dir : {"/usr/bin", "/bin", "/usr/local/bin"})
-        if (access((std::string(dir) + "/" + name).c_str(), X_OK) == 0) return true;
-    return false;
-}
-
-// The display libraries keep allocations to the end, which the leak checker would
-// report in the processes that open the display.
-std::string NoLeakCheck() {
-    const char* asan = getenv("ASAN_OPTIONS");
-    return std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
-}
-
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
-    std::vector<std::string> env = extraEnv;
-    for (char** e = environ; *e; ++e) {
-        std::string var = *e;
-        bool replaced = false;
-        for (const auto& x : extraEnv) replaced = replaced || var.substr(0, var.find('=') + 1) == x.substr(0, x.find('=') + 1);
-        if (!replaced) env.push_back(var);
-    }
-    std::vector<char*> argv, envp;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-    return pid;
-}
-
-// Waits for the process; meanwhile `pump` answers the desktop's requests for the text.
-int WaitFor(pid_t pid, int timeoutMs, void (*pump)() = nullptr) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        int status;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (std::chrono::steady_clock::now() > end) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        if (pump) pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
 
 void PumpDesktop() {
     MSG m;
@@ -130,10 +71,11 @@ void RunReader(const std::string& out) {
     view.text = second.data();
     int appended = CopyLessonToClipboard(&view, 1);
     std::string pasted = out + ".paster";
-    pid_t paster = Spawn({Self(), "--gtest_filter=ClipboardDesktop.*"},
-                         {"VELMORA_CLIP_ROLE=paster", "VELMORA_CLIP_OUT=" + pasted, NoLeakCheck()});
+    pid_t paster =
+        SpawnProcess({SelfPath(), "--gtest_filter=ClipboardDesktop.*"},
+                     {.env = EnvironmentWith({"VELMORA_CLIP_ROLE=paster", "VELMORA_CLIP_OUT=" + pasted, NoLeakCheck()})});
     ASSERT_GT(paster, 0);
-    int status = WaitFor(paster, 20000, PumpDesktop);
+    int status = WaitForExit(paster, 20000, PumpDesktop);
     WriteFileText(out, std::to_string(copied) + " " + std::to_string(appended) + " " + std::to_string(status) + "\n" +
                            ReadFileText(pasted));
     PlatformShutdown();
@@ -145,15 +87,17 @@ TEST(ClipboardDesktop, CopiedAndAppendedLessonsPasteInAnotherProgram) {
     if (role && out && std::string(role) == "reader") return RunReader(out);
     if (role && out && std::string(role) == "paster") return RunPaster(out);
 
-    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is missing (package xvfb): the desktop clipboard is not tested";
+    if (!OnPath("xvfb-run", {"/usr/bin", "/bin", "/usr/local/bin"}))
+        GTEST_SKIP() << "xvfb-run is missing (package xvfb): the desktop clipboard is not tested";
     char dir[] = "/tmp/velmora-clip-export-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     std::string result = std::string(dir) + "/reader.txt";
-    pid_t reader = Spawn({"/usr/bin/env", "xvfb-run", "-a", Self(), "--gtest_filter=ClipboardDesktop.*"},
-                         {"VELMORA_CLIP_ROLE=reader", "VELMORA_CLIP_OUT=" + result, std::string("XDG_RUNTIME_DIR=") + dir,
-                          std::string("XDG_CONFIG_HOME=") + dir, NoLeakCheck()});
+    pid_t reader = SpawnProcess({"/usr/bin/env", "xvfb-run", "-a", SelfPath(), "--gtest_filter=ClipboardDesktop.*"},
+                                {.env = EnvironmentWith({"VELMORA_CLIP_ROLE=reader", "VELMORA_CLIP_OUT=" + result,
+                                                         std::string("XDG_RUNTIME_DIR=") + dir,
+                                                         std::string("XDG_CONFIG_HOME=") + dir, NoLeakCheck()})});
     ASSERT_GT(reader, 0);
-    ASSERT_EQ(WaitFor(reader, 60000), 0) << ReadFileText(result);
+    ASSERT_EQ(WaitForExit(reader, 60000), 0) << ReadFileText(result);
     std::vector<BYTE> first = ShippedLesson(1), second = ShippedLesson(2);
     std::u16string both = RenderedText(first.data()) + RenderedText(second.data());
     std::string want = "0 0 0\n" + Utf8FromUtf16(both.c_str());

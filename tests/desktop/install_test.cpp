@@ -1,8 +1,5 @@
 // `cmake --install` of this build puts the program, its menu entry, icons, manual page
 // and metadata where desktops look, and the entry and metadata pass their validators.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,55 +12,23 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/child_process.h"
+#include "tests/support/png_read.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Runs argv with its output into `log`; the exit status, or -1 when it cannot start.
-int RunProgram(const std::vector<std::string>& args, const fs::path& log, char** env = environ) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool OnPath(const char* program) {
-    std::string path = getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin";
-    size_t at = 0;
-    while (at <= path.size()) {
-        size_t end = path.find(':', at);
-        if (end == std::string::npos) end = path.size();
-        if (access((path.substr(at, end - at) + "/" + program).c_str(), X_OK) == 0) return true;
-        at = end + 1;
-    }
-    return false;
+// Runs argv (looked up on $PATH) with its output into `log`; the exit status, or -1
+// when it cannot start. `env` replaces the environment when not empty.
+int RunProgram(const std::vector<std::string>& args, const fs::path& log, std::vector<std::string> env = {}) {
+    return RunProcess(args,
+                      {.env = std::move(env), .stdoutPath = log.string(), .stderrToStdout = true, .searchPath = true});
 }
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Width and height from a PNG's header; 0,0 when it is not a PNG.
-std::pair<int, int> PngSize(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    unsigned char h[24] = {};
-    in.read((char*)h, sizeof h);
-    if (!in || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {0, 0};
-    auto be = [&](int at) { return h[at] << 24 | h[at + 1] << 16 | h[at + 2] << 8 | h[at + 3]; };
-    return {be(16), be(20)};
 }
 
 class InstallTest : public ::testing::Test {
@@ -122,14 +87,9 @@ TEST_F(InstallTest, PrefixHoldsProgramEntryIconsManualAndMetadata) {
 
 TEST_F(InstallTest, DestdirStagesUnderItsRoot) {
     std::string destdir = "DESTDIR=" + (root / "stage").string();
-    std::vector<std::string> envs;
-    for (char** e = environ; *e; ++e)
-        if (strncmp(*e, "DESTDIR=", 8) != 0) envs.push_back(*e);
-    envs.push_back(destdir);
-    std::vector<char*> env;
-    for (std::string& e : envs) env.push_back(e.data());
-    env.push_back(nullptr);
-    ASSERT_EQ(RunProgram({"cmake", "--install", VELMORA_BINARY_DIR, "--prefix", "/opt/velmora"}, log, env.data()), 0)
+    ASSERT_EQ(RunProgram({"cmake", "--install", VELMORA_BINARY_DIR, "--prefix", "/opt/velmora"}, log,
+                         EnvironmentWith({destdir})),
+              0)
         << ReadAll(log);
     EXPECT_TRUE(fs::exists(root / "stage/opt/velmora/bin/velmora"));
     EXPECT_TRUE(fs::exists(root / "stage/opt/velmora/share/applications/org.velmora.velmora.desktop"));

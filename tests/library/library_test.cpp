@@ -2,10 +2,7 @@
 // names its element and gives the right symbol and atomic number, the introduction
 // opens with its subtitle, the index has the shape the outline relies on and reaches
 // every lesson, and every lesson lays out in a narrow and a wide view.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,9 +18,8 @@
 #include "platform/gdi/gdi.h"
 #include "platform/heap.h"
 #include "platform/resource.h"
+#include "tests/support/child_process.h"
 #include "view/text_view.h"
-
-extern char** environ;
 
 namespace {
 
@@ -87,20 +83,8 @@ std::vector<unsigned char> PackLibrary(std::string* why) {
     std::string pack = std::string(dir) + "/library.pack";
     std::string log = std::string(dir) + "/pack.log";
     std::string src = std::string(VELMORA_SOURCE_DIR) + "/library";
-    std::vector<std::string> args = {VELMORA_PACK_EXE, "--lessons", std::to_string(kLessons), src, pack};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned == 0) waitpid(pid, &status, 0);
+    int status = RunProcess({VELMORA_PACK_EXE, "--lessons", std::to_string(kLessons), src, pack},
+                            {.stdoutPath = log, .stderrToStdout = true});
 
     std::vector<unsigned char> bytes;
     if (FILE* f = std::fopen(pack.c_str(), "rb")) {
@@ -116,7 +100,7 @@ std::vector<unsigned char> PackLibrary(std::string* why) {
         while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) message.append(buf, n);
         std::fclose(f);
     }
-    if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (status != 0) {
         *why = "velmora-pack failed: " + message;
         bytes.clear();
     }

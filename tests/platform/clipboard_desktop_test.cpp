@@ -1,21 +1,16 @@
 // The desktop clipboard through SDL, under a virtual X server: a text with non-ASCII
 // characters set by one process is read by another, and back in the first. The test
 // runs itself under xvfb-run in two roles; it is skipped when xvfb-run is missing.
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/backend/backend.h"
@@ -24,72 +19,13 @@
 #include "platform/utf.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/message.h"
-
-extern char** environ;
+#include "tests/support/child_process.h"
 
 namespace {
 
 // What the owner puts there, and what comes back: the unpaired half as U+FFFD.
 const std::u16string kSent = u"Gr\u00fc\u00dfe \u2014 \u4f60\u597d \xD83D\xDE00 \xD800!";
 const std::u16string kBack = u"Gr\u00fc\u00dfe \u2014 \u4f60\u597d \xD83D\xDE00 \xFFFD!";
-
-std::string Self() {
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    return n > 0 ? std::string(path, (size_t)n) : std::string();
-}
-
-std::string FindProgram(const char* name) {
-    const char* path = getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':'))
-        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0) return dir + "/" + name;
-    return "";
-}
-
-// The display libraries keep allocations to the end, which the leak checker would
-// report in the processes that open the display.
-std::string NoLeakCheck() {
-    const char* asan = getenv("ASAN_OPTIONS");
-    return std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0";
-}
-
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
-    // The extra variables replace those of the same name.
-    std::vector<std::string> env = extraEnv;
-    for (char** e = environ; *e; ++e) {
-        std::string var = *e;
-        bool replaced = false;
-        for (const auto& x : extraEnv) replaced = replaced || var.substr(0, var.find('=') + 1) == x.substr(0, x.find('=') + 1);
-        if (!replaced) env.push_back(var);
-    }
-    std::vector<char*> argv, envp;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-    return pid;
-}
-
-// Waits for the process; while waiting, `pump` runs (the owner answers the desktop).
-int WaitFor(pid_t pid, int timeoutMs, void (*pump)() = nullptr) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        int status;
-        pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (std::chrono::steady_clock::now() > end) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        if (pump) pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
 
 void PumpDesktop() {
     MSG m;
@@ -140,10 +76,11 @@ void RunOwner(const std::string& out) {
     CloseClipboard();
     std::string own = Utf8FromUtf16(ReadClipboard().c_str());
     std::string readerOut = out + ".reader";
-    pid_t reader = Spawn({Self(), "--gtest_filter=ClipboardDesktop.*"},
-                         {"VELMORA_CLIP_ROLE=reader", "VELMORA_CLIP_OUT=" + readerOut, NoLeakCheck()});
+    pid_t reader = SpawnProcess(
+        {SelfPath(), "--gtest_filter=ClipboardDesktop.*"},
+        {.env = EnvironmentWith({"VELMORA_CLIP_ROLE=reader", "VELMORA_CLIP_OUT=" + readerOut, NoLeakCheck()})});
     ASSERT_GT(reader, 0);
-    int status = WaitFor(reader, 20000, PumpDesktop);
+    int status = WaitForExit(reader, 20000, PumpDesktop);
     WriteFileText(out, own + "\n" + std::to_string(status) + "\n" + ReadFileText(readerOut));
     PlatformShutdown();
 }
@@ -160,11 +97,12 @@ TEST(ClipboardDesktop, NonAsciiTextCrossesTheDesktopClipboard) {
     ASSERT_NE(mkdtemp(dir), nullptr);
     std::string result = std::string(dir) + "/owner.txt";
     // A runtime folder of its own, so no reader of the user's is found or disturbed.
-    pid_t owner = Spawn({xvfb, "-a", Self(), "--gtest_filter=ClipboardDesktop.*"},
-                        {"VELMORA_CLIP_ROLE=owner", "VELMORA_CLIP_OUT=" + result, std::string("XDG_RUNTIME_DIR=") + dir,
-                         std::string("XDG_CONFIG_HOME=") + dir, NoLeakCheck()});
+    pid_t owner = SpawnProcess({xvfb, "-a", SelfPath(), "--gtest_filter=ClipboardDesktop.*"},
+                               {.env = EnvironmentWith({"VELMORA_CLIP_ROLE=owner", "VELMORA_CLIP_OUT=" + result,
+                                                        std::string("XDG_RUNTIME_DIR=") + dir,
+                                                        std::string("XDG_CONFIG_HOME=") + dir, NoLeakCheck()})});
     ASSERT_GT(owner, 0);
-    ASSERT_EQ(WaitFor(owner, 60000), 0) << ReadFileText(result);
+    ASSERT_EQ(WaitForExit(owner, 60000), 0) << ReadFileText(result);
     std::string want = Utf8FromUtf16(kBack.c_str());
     EXPECT_EQ(ReadFileText(result), want + "\n0\n" + want);
     std::remove(result.c_str());

@@ -55,10 +55,8 @@ pid_t SpawnProcess(const std::vector<std::string>& args, const SpawnOptions& opt
     std::vector<char*> argv, envp;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    if (options.env) {
-        for (const std::string& e : *options.env) envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
-    }
+    for (const std::string& e : options.env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     if (!options.stdoutPath.empty())
@@ -73,7 +71,7 @@ pid_t SpawnProcess(const std::vector<std::string>& args, const SpawnOptions& opt
         posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
         posix_spawnattr_setpgroup(&attr, 0);
     }
-    char** env = options.env ? envp.data() : environ;
+    char** env = options.env.empty() ? environ : envp.data();
     pid_t pid = -1;
     int rc = options.searchPath ? posix_spawnp(&pid, argv[0], &fa, &attr, argv.data(), env)
                                 : posix_spawn(&pid, argv[0], &fa, &attr, argv.data(), env);

@@ -27,12 +27,12 @@ std::string NoLeakCheck();
 std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra);
 
 struct SpawnOptions {
-    const std::vector<std::string>* env = nullptr;  // the whole environment; null: this process's
-    std::string stdoutPath;                         // "" leaves standard output as it is
-    std::string stderrPath;                         // "" leaves standard error as it is
-    bool stderrToStdout = false;                    // standard error joins standard output
-    bool searchPath = false;                        // args[0] is looked up on $PATH
-    bool newGroup = false;                          // a process group of its own
+    std::vector<std::string> env{};  // the whole environment; empty: this process's
+    std::string stdoutPath{};        // "" leaves standard output as it is
+    std::string stderrPath{};        // "" leaves standard error as it is
+    bool stderrToStdout = false;     // standard error joins standard output
+    bool searchPath = false;         // args[0] is looked up on $PATH
+    bool newGroup = false;           // a process group of its own
 };
 
 // Starts args[0] with argv = args; its pid, or -1 when it cannot start.

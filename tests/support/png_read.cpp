@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <fstream>
+
 bool ReadPngRgb(const std::string& path, RgbImage* image) {
     *image = RgbImage();
     png_image png{};
@@ -24,4 +26,13 @@ int CountPixels(const std::string& path, int x0, int y0, int w, int h, bool (*ma
         for (int x = x0; x < x0 + w && x < image.width; ++x)
             if (match(image.At(x, y))) ++count;
     return count;
+}
+
+std::pair<int, int> PngSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char h[24] = {};
+    in.read((char*)h, sizeof h);
+    if (!in || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {0, 0};
+    auto be = [&](int at) { return h[at] << 24 | h[at + 1] << 16 | h[at + 2] << 8 | h[at + 3]; };
+    return {be(16), be(20)};
 }

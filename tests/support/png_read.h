@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct RgbImage {
@@ -16,3 +17,6 @@ bool ReadPngRgb(const std::string& path, RgbImage* image);
 // How many pixels inside the rectangle (clipped to the image) `match` accepts; -1 when
 // the file cannot be read.
 int CountPixels(const std::string& path, int x0, int y0, int w, int h, bool (*match)(const unsigned char* rgb));
+
+// Width and height from a PNG's header alone; 0,0 when the file is not a PNG.
+std::pair<int, int> PngSize(const std::string& path);

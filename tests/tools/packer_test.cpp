@@ -1,8 +1,5 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,10 +14,9 @@
 #include "platform/heap.h"
 #include "platform/window/msgbox.h"
 #include "platform/resource.h"
+#include "tests/support/child_process.h"
 #include "tools/library_source.h"
 #include "tools/pack_commands.h"
-
-extern char** environ;
 
 namespace {
 
@@ -269,19 +265,7 @@ TEST(Packer, TheExecutableExitsWithItsCodes) {
     // The real executable, started with an argument vector; its output goes to a log.
     auto run = [&](std::vector<std::string> args) {
         args.insert(args.begin(), VELMORA_PACK_EXE);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        std::string log = dir + "/log";
-        posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&fa, 1, 2);
-        pid_t pid;
-        int status = -1;
-        if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
-        posix_spawn_file_actions_destroy(&fa);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return RunProcess(args, {.stdoutPath = dir + "/log", .stderrToStdout = true});
     };
     EXPECT_EQ(run({"--lessons", "5", kFixture, dir + "/a.pack"}), 0);
     EXPECT_EQ(run({"--lessons", "6", kFixture, dir + "/b.pack"}), 1);
