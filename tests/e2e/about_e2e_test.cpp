@@ -1,6 +1,5 @@
 // The About box and Check For Updates chosen from the File menu of the running reader,
 // with a recording program standing in for the web browser.
-#include <png.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -11,25 +10,14 @@
 #include <vector>
 
 #include "e2e_fixture.h"
+#include "tests/support/png_read.h"
 #include "file_menu_fixture.h"
 
 namespace {
 
 // Blue pixels (blue high, red and green low) inside a rectangle of a screenshot.
 int BluePixels(const std::string& png, int x0, int y0, int w, int h) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, png.c_str())) return -1;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return -1;
-    int blue = 0;
-    for (int y = y0; y < y0 + h && y < (int)image.height; ++y)
-        for (int x = x0; x < x0 + w && x < (int)image.width; ++x) {
-            const unsigned char* p = &pixels[(y * image.width + x) * 3];
-            if (p[2] > 160 && p[0] < 100 && p[1] < 100) ++blue;
-        }
-    return blue;
+    return CountPixels(png, x0, y0, w, h, [](const unsigned char* p) { return p[2] > 160 && p[0] < 100 && p[1] < 100; });
 }
 
 // The URLs the recording opener was given, one file each, once `n` are there.

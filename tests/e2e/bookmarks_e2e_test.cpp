@@ -1,13 +1,12 @@
 // Bookmarks chosen from the Go menu of the running reader, the removal question, and
 // what reaches registry.reg.
-#include <png.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "e2e_fixture.h"
+#include "tests/support/png_read.h"
 
 namespace {
 
@@ -19,19 +18,7 @@ std::string Repeat(const std::string& line, int n) {
 
 // Dark pixels (all channels below 128) inside the rectangle of a screenshot.
 int DarkPixels(const std::string& png, int x0, int y0, int w, int h) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, png.c_str())) return -1;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return -1;
-    int dark = 0;
-    for (int y = y0; y < y0 + h && y < (int)image.height; ++y)
-        for (int x = x0; x < x0 + w && x < (int)image.width; ++x) {
-            const unsigned char* p = &pixels[(y * image.width + x) * 3];
-            if (p[0] < 128 && p[1] < 128 && p[2] < 128) ++dark;
-        }
-    return dark;
+    return CountPixels(png, x0, y0, w, h, [](const unsigned char* p) { return p[0] < 128 && p[1] < 128 && p[2] < 128; });
 }
 
 const DumpLine* BookmarkItem(const std::vector<DumpLine>& lines) { return FindLine(lines, "item", 123); }

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "e2e_fixture.h"
+#include "tests/support/child_process.h"
+#include "tests/support/png_read.h"
 
 extern char** environ;
 
@@ -28,47 +30,15 @@ namespace {
 
 constexpr char kWindowKey[] = "software\\velmora\\window";
 
+// Looked for in the system's own folders, the sbin ones included.
 bool OnPath(const std::string& program) {
-    for (const char* dir : {"/usr/bin", "/bin", "/usr/local/bin", "/usr/sbin", "/sbin"})
-        if (access((std::string(dir) + "/" + program).c_str(), X_OK) == 0) return true;
-    return false;
+    return ::OnPath(program, {"/usr/bin", "/bin", "/usr/local/bin", "/usr/sbin", "/sbin"});
 }
 
 // Runs a helper program to its end; its standard output, or "" when it failed.
 std::string Capture(std::vector<std::string> args, const std::vector<std::string>& env, const std::string& out) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envCopy = env;
-    std::vector<char*> envp;
-    for (auto& e : envCopy) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return "";
-    int status = 0;
-    for (int64_t end = NowMs() + 10000; waitpid(pid, &status, WNOHANG) == 0; usleep(10000)) {
-        if (NowMs() > end) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return "";
-        }
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ReadFile(out) : "";
-}
-
-std::pair<int, int> PngSize(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char h[24] = {};
-    in.read((char*)h, sizeof h);
-    if (!in || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {0, 0};
-    auto be = [&](int at) { return h[at] << 24 | h[at + 1] << 16 | h[at + 2] << 8 | h[at + 3]; };
-    return {be(16), be(20)};
+    pid_t pid = SpawnProcess(args, {.env = env, .stdoutPath = out, .stderrPath = "/dev/null", .searchPath = true});
+    return WaitForExit(pid, 10000) == 0 ? ReadFile(out) : "";
 }
 
 // What the menu entry says the window is called.

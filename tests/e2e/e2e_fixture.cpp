@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -16,7 +14,7 @@
 #include <fstream>
 #include <sstream>
 
-extern char** environ;
+#include "tests/support/child_process.h"
 
 std::string TempDir() {
     static std::string dir;
@@ -63,28 +61,10 @@ bool Start(Child* child, std::vector<std::string> args, const std::vector<std::s
            const std::string& errPath, const std::string& exe, bool newGroup) {
     std::string program = exe.empty() ? VelmoraPath() : exe;
     args.insert(args.begin(), program);
-    std::vector<std::string> envCopy = env;
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : envCopy) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    if (newGroup) {
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
-        posix_spawnattr_setpgroup(&attr, 0);
-    }
-    pid_t pid;
     // A program on the PATH (xvfb-run) is looked up; velmora is named by its path.
-    int rc = posix_spawnp(&pid, program.c_str(), &fa, &attr, argv.data(), env.empty() ? environ : envp.data());
-    posix_spawnattr_destroy(&attr);
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return false;
+    pid_t pid = SpawnProcess(
+        args, {.env = env, .stdoutPath = "/dev/null", .stderrPath = errPath, .searchPath = true, .newGroup = newGroup});
+    if (pid < 0) return false;
     child->pid = pid;
     child->errPath = errPath;
     child->done = false;
@@ -331,30 +311,35 @@ namespace {
 constexpr int kIdNo = 7;  // the message box's "No"
 }  // namespace
 
+bool DumpMenuOf(const Home& home, const std::string& label, int* x, int* y, std::vector<DumpLine>* menu) {
+    std::string bar = home.Path("bar.txt"), popup = home.Path("popup.txt");
+    Child first;
+    if (!Start(&first, {"--headless", "--script", home.Write("bar-script.txt", "dump " + bar + "\n")}, home.env,
+               home.Path("err1.txt")) ||
+        first.Wait().status != 0)
+        return false;
+    const std::vector<DumpLine> barLines = ParseDump(ReadFile(bar));
+    const DumpLine* button = FindText(barLines, "button", label);
+    if (!button) return false;
+    *x = button->CentreX();
+    *y = button->CentreY();
+    Child second;
+    if (!Start(&second, {"--headless", "--script", home.Write("popup-script.txt", Tap(*x, *y) + "dump " + popup + "\n")},
+               home.env, home.Path("err2.txt")) ||
+        second.Wait().status != 0)
+        return false;
+    *menu = ParseDump(ReadFile(popup));
+    return true;
+}
+
 const GoMenu& FindGoMenu() {
     static GoMenu menu;
     static bool tried = false;
     if (tried) return menu;
     tried = true;
     Home home = MakeHome("find-go-menu");
-    std::string bar = home.Path("bar.txt"), popup = home.Path("popup.txt");
-    Child first;
-    if (!Start(&first, {"--headless", "--script", home.Write("bar-script.txt", "dump " + bar + "\n")}, home.env,
-               home.Path("err1.txt")) ||
-        first.Wait().status != 0)
-        return menu;
-    const std::vector<DumpLine> barLines = ParseDump(ReadFile(bar));
-    const DumpLine* go = FindText(barLines, "button", "Go");
-    if (!go) return menu;
-    menu.goX = go->CentreX();
-    menu.goY = go->CentreY();
-    std::string script = Tap(menu.goX, menu.goY) + "dump " + popup + "\n";
-    Child second;
-    if (!Start(&second, {"--headless", "--script", home.Write("popup-script.txt", script)}, home.env,
-               home.Path("err2.txt")) ||
-        second.Wait().status != 0)
-        return menu;
-    const std::vector<DumpLine> popupLines = ParseDump(ReadFile(popup));
+    std::vector<DumpLine> popupLines;
+    if (!DumpMenuOf(home, "Go", &menu.goX, &menu.goY, &popupLines)) return menu;
     const DumpLine* item = FindLine(popupLines, "item", 123);
     if (!item) return menu;
     menu.bookmarkX = item->CentreX();
@@ -362,7 +347,7 @@ const GoMenu& FindGoMenu() {
     // With lesson 1 bookmarked, choosing Bookmark asks before removing it.
     PresetRegistry(home, std::string("[HKEY_CURRENT_USER\\") + kSettingsKey + "]\n\"Bookmarks\"=hex:01,00,00,00\n");
     std::string box = home.Path("box.txt");
-    script = Tap(menu.goX, menu.goY) + Tap(menu.bookmarkX, menu.bookmarkY) + "dump " + box + "\n";
+    std::string script = Tap(menu.goX, menu.goY) + Tap(menu.bookmarkX, menu.bookmarkY) + "dump " + box + "\n";
     Child third;
     if (!Start(&third, {"--headless", "--script", home.Write("box-script.txt", script)}, home.env,
                home.Path("err3.txt")) ||

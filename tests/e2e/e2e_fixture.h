@@ -105,6 +105,11 @@ const DumpLine* FindText(const std::vector<DumpLine>& lines, const std::string& 
 const DumpLine* FindLine(std::vector<DumpLine>&&, const std::string&, int = -1) = delete;
 const DumpLine* FindText(std::vector<DumpLine>&&, const std::string&, const std::string&) = delete;
 
+// Runs the program in `home` once to find the menu bar's button labelled `label`, and
+// again to tap it and dump the menu it opens: the button's centre and the menu's lines.
+// False when a run fails or there is no such button.
+bool DumpMenuOf(const Home& home, const std::string& label, int* x, int* y, std::vector<DumpLine>* menu);
+
 // Where the menu bar's "Go" button, the Go menu's Bookmark item (123) and the "No"
 // button of the bookmark removal question are on the default screen, found once by
 // runs of the program in a home of their own.

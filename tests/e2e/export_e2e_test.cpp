@@ -1,8 +1,6 @@
 // velmora --export: every lesson as the text Copy puts on the clipboard (with LF line
 // ends), the table of contents, the errors, a full disk, and a run beside a running
 // reader, all without a display.
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,9 +14,8 @@
 #include <vector>
 
 #include "e2e_fixture.h"
+#include "tests/support/child_process.h"
 #include "file_menu_fixture.h"
-
-extern char** environ;
 
 namespace {
 
@@ -33,24 +30,8 @@ Output Export(const Home& home, std::vector<std::string> args, std::string stdou
     if (stdoutPath.empty()) stdoutPath = home.Path("export.out");
     std::string errPath = home.Path("export.err");
     args.insert(args.begin(), VelmoraPath());
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env = home.env;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     Output o;
-    pid_t pid;
-    int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return o;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    o.status = RunProcess(args, {.env = home.env, .stdoutPath = stdoutPath, .stderrPath = errPath});
     if (stdoutPath != "/dev/full") o.out = ReadFile(stdoutPath);
     o.err = ReadFile(errPath);
     return o;

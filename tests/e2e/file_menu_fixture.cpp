@@ -16,23 +16,8 @@ const FileMenu& FindFileMenu() {
     if (tried) return menu;
     tried = true;
     Home home = MakeHome("find-file-menu");
-    std::string bar = home.Path("bar.txt"), popup = home.Path("popup.txt");
-    Child first;
-    if (!Start(&first, {"--headless", "--script", home.Write("bar-script.txt", "dump " + bar + "\n")}, home.env,
-               home.Path("err1.txt")) ||
-        first.Wait().status != 0)
-        return menu;
-    const std::vector<DumpLine> barLines = ParseDump(ReadFile(bar));
-    const DumpLine* file = FindText(barLines, "button", "File");
-    if (!file) return menu;
-    menu.fileX = file->CentreX();
-    menu.fileY = file->CentreY();
-    Child second;
-    if (!Start(&second, {"--headless", "--script", home.Write("popup-script.txt", Tap(menu.fileX, menu.fileY) + "dump " + popup + "\n")},
-               home.env, home.Path("err2.txt")) ||
-        second.Wait().status != 0)
-        return menu;
-    const std::vector<DumpLine> popupLines = ParseDump(ReadFile(popup));
+    std::vector<DumpLine> popupLines;
+    if (!DumpMenuOf(home, "File", &menu.fileX, &menu.fileY, &popupLines)) return menu;
     for (int id : {kCmdAboutItem, kCmdUpdatesItem, kCmdCopyItem, kCmdAppendItem}) {
         const DumpLine* item = FindLine(popupLines, "item", id);
         if (!item) return menu;

@@ -1,39 +1,22 @@
 // The Choose Font dialog of the running reader: opened from the toolbar, a face and a
 // size chosen by taps, OK, the lesson shown in the new font, and the font kept in
 // registry.reg.
-#include <png.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "e2e_fixture.h"
+#include "tests/support/png_read.h"
 
 namespace {
-
-struct Rgb {
-    int width = 0, height = 0;
-    std::vector<unsigned char> pixels;
-};
-
-Rgb ReadPng(const std::string& path) {
-    Rgb out;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
-    image.format = PNG_FORMAT_RGB;
-    out.pixels.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) return Rgb{};
-    out.width = (int)image.width;
-    out.height = (int)image.height;
-    return out;
-}
 
 // Pixels that differ between two screenshots inside a rectangle; -1 when either
 // cannot be read or they differ in size.
 int ChangedPixels(const std::string& a, const std::string& b, int x0, int y0, int w, int h) {
-    Rgb p = ReadPng(a), q = ReadPng(b);
+    RgbImage p, q;
+    ReadPngRgb(a, &p);
+    ReadPngRgb(b, &q);
     if (p.pixels.empty() || p.width != q.width || p.height != q.height) return -1;
     int changed = 0;
     for (int y = y0; y < y0 + h && y < p.height; ++y)

@@ -4,8 +4,6 @@
 // exactly what the drawing code made before it was tuned for speed; the checksums
 // below were recorded from that code. A deliberate change of what the reader draws
 // needs them recorded again: a failure prints the new values.
-#include <png.h>
-
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -14,21 +12,18 @@
 #include <vector>
 
 #include "e2e_fixture.h"
+#include "tests/support/png_read.h"
 
 namespace {
 
 // FNV-1a over the RGB bytes; 0 when the file cannot be read.
 uint64_t PngPixelSum(const std::string& path, int* width, int* height) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return 0;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return 0;
-    *width = (int)image.width;
-    *height = (int)image.height;
+    RgbImage image;
+    if (!ReadPngRgb(path, &image)) return 0;
+    *width = image.width;
+    *height = image.height;
     uint64_t h = 0xcbf29ce484222325ULL;
-    for (unsigned char b : pixels) h = (h ^ b) * 0x100000001b3ULL;
+    for (unsigned char b : image.pixels) h = (h ^ b) * 0x100000001b3ULL;
     return h;
 }
 

@@ -1,14 +1,13 @@
 // Searching in the running reader: the Search dialog from the Go menu and from the
 // toolbar, typed on the keyboard or on the soft keyboard, the hit highlighted with the
 // banner under it, Enter searching again, and the search string in registry.reg.
-#include <png.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "e2e_fixture.h"
+#include "tests/support/png_read.h"
 
 namespace {
 
@@ -87,14 +86,12 @@ struct Shot {
 };
 
 bool ReadShot(const std::string& path, Shot* shot) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    shot->rgb.resize(PNG_IMAGE_SIZE(image));
-    shot->width = (int)image.width;
-    shot->height = (int)image.height;
-    return png_image_finish_read(&image, nullptr, shot->rgb.data(), 0, nullptr) != 0;
+    RgbImage image;
+    if (!ReadPngRgb(path, &image)) return false;
+    shot->width = image.width;
+    shot->height = image.height;
+    shot->rgb = std::move(image.pixels);
+    return true;
 }
 
 // What a search hit shows: yellow behind the match with blue text on it, near the top
