@@ -15,6 +15,7 @@
 
 #include "app/frame_services.h"
 #include "app/startup.h"
+#include "bench/bench_reader.h"
 #include "bench/bench_rounds.h"
 #include "content/content_resource.h"
 #include "platform/backend/backend.h"
@@ -27,15 +28,6 @@
 #include "view/text_paint.h"
 
 namespace {
-
-void Pump() {
-    MSG m;
-    for (int guard = 0; guard < 100000 && PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE); ++guard) {
-        if (m.message == WM_QUIT) continue;
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
-    }
-}
 
 // A view like the reader's, on a memory DC of the screen's size, for the floors.
 struct FloorView {
@@ -68,16 +60,11 @@ void CloseFloorView(FloorView* f) {
 // With an argument ("lesson" or "resize"), only that figure: handy under a profiler.
 int main(int argc, char** argv) {
     std::string only = argc > 1 ? argv[1] : "";
-    // Settings and instance sockets in a folder of this run only.
-    std::string folder = std::filesystem::temp_directory_path() / ("velmora-bench-frame-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-    RegistrySetFolder(folder.c_str());
+    std::string folder = bench::UseRunFolder("velmora-bench-frame");
 
     std::memset(&g_app, 0, sizeof g_app);
     HWND main = CreateMainWindow(SW_SHOW);
-    Pump();
+    bench::Pump();
     if (!main || !g_app.view) {
         std::fprintf(stderr, "bench_frame: the main window did not open\n");
         return 1;
@@ -94,7 +81,7 @@ int main(int argc, char** argv) {
         auto work = [&] {
             InputKey(VK_RIGHT, true);
             InputKey(VK_RIGHT, false);
-            Pump();
+            bench::Pump();
         };
         auto floor = [&] {
             next = next % 131 + 1;
@@ -114,7 +101,7 @@ int main(int argc, char** argv) {
         FloorView f[2];
         for (int i = 0; i < 2; ++i) {
             InputResize(sizes[i][0], sizes[i][1]);
-            Pump();
+            bench::Pump();
             if (!OpenFloorView(&f[i], g_app.view, sizes[i][0], sizes[i][1])) return 1;
             BYTE* text = LoadContentResource(g_app.lesson, nullptr);
             LayoutText(f[i].view, text, 1);
@@ -123,7 +110,7 @@ int main(int argc, char** argv) {
         auto work = [&] {
             at ^= 1;
             InputResize(sizes[at][0], sizes[at][1]);
-            Pump();
+            bench::Pump();
         };
         int floorAt = 1;
         auto floor = [&] {
@@ -137,7 +124,7 @@ int main(int argc, char** argv) {
     }
 
     DestroyWindow(main);
-    Pump();
+    bench::Pump();
     PlatformShutdown();
     RegistrySetFolder(nullptr);
     std::filesystem::remove_all(folder);

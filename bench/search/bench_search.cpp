@@ -18,6 +18,7 @@
 
 #include "app/frame_services.h"
 #include "app/startup.h"
+#include "bench/bench_reader.h"
 #include "bench/bench_rounds.h"
 #include "content/content_resource.h"
 #include "platform/heap.h"
@@ -36,15 +37,6 @@ const char kMiss[] = "the velmora";
 std::vector<BYTE*> g_texts;        // decoded lessons, index = lesson
 std::vector<size_t> g_sizes;       // their decoded bytes
 std::vector<std::string> g_unique; // a piece of each lesson found in no other
-
-void Pump() {
-    MSG m;
-    for (int guard = 0; guard < 100000 && PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE); ++guard) {
-        if (m.message == WM_QUIT) continue;
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
-    }
-}
 
 // Lesson n's decoded length, as its container states it.
 size_t DecodedSize(int n) {
@@ -91,15 +83,10 @@ bool LoadLibrary() {
 }  // namespace
 
 int main() {
-    std::string folder = std::filesystem::temp_directory_path() / ("velmora-bench-search-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-    // Settings and the single-instance socket in a folder of this run only.
-    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-    RegistrySetFolder(folder.c_str());
+    std::string folder = bench::UseRunFolder("velmora-bench-search");
     std::memset(&g_app, 0, sizeof g_app);
     HWND main = CreateMainWindow(SW_SHOW);
-    Pump();
+    bench::Pump();
     if (!main || !g_app.view || !LoadLibrary()) {
         std::fprintf(stderr, "bench_search: the reader did not open on the shipped library\n");
         return 1;

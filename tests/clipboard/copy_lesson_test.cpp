@@ -15,30 +15,10 @@
 #include "platform/window/clipboard.h"
 #include "platform/window/message.h"
 #include "platform/window/msgbox.h"
+#include "tests/platform/clipboard_text.h"
 #include "view/text_view.h"
 
 namespace {
-
-// What another program left there; nullopt: no text.
-void SetClipboard(const std::optional<std::u16string>& text) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    if (text) {
-        WCHAR* block = (WCHAR*)LocalAlloc(LMEM_FIXED, (text->size() + 1) * sizeof(WCHAR));
-        text->copy(block, text->size());
-        block[text->size()] = 0;
-        ASSERT_NE(SetClipboardData(CF_UNICODETEXT, block), nullptr);
-    }
-    CloseClipboard();
-}
-
-std::optional<std::u16string> Clipboard() {
-    if (!OpenClipboard(nullptr)) return u"<not open>";
-    std::optional<std::u16string> text;
-    if (const WCHAR* data = (const WCHAR*)GetClipboardData(CF_UNICODETEXT)) text = data;
-    CloseClipboard();
-    return text;
-}
 
 class CopyLessonTest : public ::testing::Test {
 protected:
@@ -46,7 +26,7 @@ protected:
         BackendSelect(nullptr);
         SetOutOfMemoryExit(nullptr);
         MessageBoxClearLog();
-        SetClipboard(std::nullopt);
+        SetClipboardText(std::nullopt);
         lesson_ = MakeLesson({{0xC1, 0, "Iron"}, {0xC7, 0xC5, ""}, {0x81, 0x40, "\x95 Symbol: Fe"}});
         view_.text = lesson_.data();
         text_ = RenderedText(lesson_.data());
@@ -80,23 +60,23 @@ TEST_F(CopyLessonTest, CopyReplacesAndAppendJoinsWithNothingBetween) {
         {"Append after an empty text", u"", {1}, u"L"},
     };
     for (const Case& c : cases) {
-        SetClipboard(c.before);
+        SetClipboardText(c.before);
         for (int append : c.appends) EXPECT_EQ(CopyLessonToClipboard(&view_, append), 0) << c.what;
         std::u16string want;
         for (char16_t ch : c.after) want += ch == u'L' ? text_ : std::u16string(1, ch);
-        EXPECT_EQ(Clipboard(), want) << c.what;
+        EXPECT_EQ(ClipboardText(), want) << c.what;
     }
     EXPECT_EQ(HeapLiveBlocks(), 0) << "the commands leave no block behind";
 }
 
 TEST_F(CopyLessonTest, WithoutALessonNothingChanges) {
-    SetClipboard(u"kept");
+    SetClipboardText(u"kept");
     TextView empty{};
     for (int append : {0, 1}) {
         EXPECT_EQ(CopyLessonToClipboard(nullptr, append), 1);
         EXPECT_EQ(CopyLessonToClipboard(&empty, append), 1);
     }
-    EXPECT_EQ(Clipboard(), u"kept");
+    EXPECT_EQ(ClipboardText(), u"kept");
 }
 
 // The desktop clipboard holding a picture: there is no text to read, and setting the
@@ -132,7 +112,7 @@ TEST_F(CopyLessonTest, MemoryRunningOutAtAnyAllocationLosesNothing) {
         const std::u16string done = append ? old + text_ : text_;
         bool finished = false;
         for (int n = 1; n <= 20 && !finished; ++n) {
-            SetClipboard(old);
+            SetClipboardText(old);
             MessageBoxClearLog();
             long live = HeapLiveBlocks();
             long before = HeapAllocationCount();
@@ -140,7 +120,7 @@ TEST_F(CopyLessonTest, MemoryRunningOutAtAnyAllocationLosesNothing) {
             int result = CopyLessonToClipboard(&view_, append);
             HeapFailAfter(0);
             bool failed = HeapAllocationCount() - before >= n;
-            std::optional<std::u16string> now = Clipboard();
+            std::optional<std::u16string> now = ClipboardText();
             EXPECT_EQ(result, failed ? 1 : 0) << "append " << append << ", allocation " << n;
             EXPECT_EQ(now, failed ? old : done) << "append " << append << ", allocation " << n;
             finished = !failed;

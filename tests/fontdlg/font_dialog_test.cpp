@@ -74,17 +74,7 @@ void TapRow(int id, const std::u16string& text) {
     std::vector<std::u16string> items = Items(id);
     auto at = std::find(items.begin(), items.end(), text);
     ASSERT_NE(at, items.end()) << "no entry " << std::string(text.begin(), text.end());
-    int row = (int)(at - items.begin()) - (int)SendMessageW(list, LB_GETTOPINDEX, 0, 0);
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageW(list, WM_GETFONT, 0, 0));
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    POINT p{10, row * tm.tmHeight + tm.tmHeight / 2};
-    ClientToScreen(list, &p);
-    InputMouse(WM_LBUTTONDOWN, p.x, p.y);
-    InputMouse(WM_LBUTTONUP, p.x, p.y);
+    TapListRow(list, (int)(at - items.begin()) - (int)SendMessageW(list, LB_GETTOPINDEX, 0, 0));
 }
 
 std::function<void()> TapEntry(int id, std::u16string text) {

@@ -7,7 +7,9 @@
 #include <functional>
 
 #include "platform/backend/backend.h"
+#include "platform/gdi/gdi.h"
 #include "platform/window/message.h"
+#include "platform/window/window.h"
 
 inline std::deque<std::function<void()>>& Steps() {
     static std::deque<std::function<void()>> steps;
@@ -74,4 +76,19 @@ inline std::function<void()> KeyDown(int vk) {
 }
 inline std::function<void()> KeyUp(int vk) {
     return [vk] { InputKey(vk, false); };
+}
+
+// Presses and releases the middle of the list's row `visibleRow` (counted from the top
+// row shown), as a tap on the screen; the rows are as high as the list's font.
+inline void TapListRow(HWND list, int visibleRow) {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageW(list, WM_GETFONT, 0, 0));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    POINT p{10, visibleRow * tm.tmHeight + tm.tmHeight / 2};
+    ClientToScreen(list, &p);
+    InputMouse(WM_LBUTTONDOWN, p.x, p.y);
+    InputMouse(WM_LBUTTONUP, p.x, p.y);
 }

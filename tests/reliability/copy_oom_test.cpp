@@ -2,35 +2,17 @@
 // failing in turn: the clipboard keeps its old text or gets the whole new one.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <optional>
 
 #include "app/command_ids.h"
 #include "platform/window/message.h"
 #include "platform/heap.h"
 #include "platform/window/clipboard.h"
+#include "tests/platform/clipboard_text.h"
 #include "tests/reliability/oom_fixture.h"
 #include "view/text_view.h"
 
 namespace {
-
-void SetClipboard(const std::u16string& text) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    void* block = LocalAlloc(LMEM_FIXED, (text.size() + 1) * 2);
-    ASSERT_NE(block, nullptr);
-    std::memcpy(block, text.c_str(), (text.size() + 1) * 2);
-    ASSERT_NE(SetClipboardData(CF_UNICODETEXT, block), nullptr);
-    CloseClipboard();
-}
-
-std::optional<std::u16string> Clipboard() {
-    if (!OpenClipboard(nullptr)) return u"<not open>";
-    std::optional<std::u16string> text;
-    if (const WCHAR* data = (const WCHAR*)GetClipboardData(CF_UNICODETEXT)) text = data;
-    CloseClipboard();
-    return text;
-}
 
 class CopyOom : public OutOfMemoryTest {};
 
@@ -43,18 +25,18 @@ TEST_F(CopyOom, EveryAllocationOfCopyAndAppendFailsInTurn) {
         int exits = 0;
         long count = EveryAllocationFails(
             [&] {
-                SetClipboard(old);
+                SetClipboardText(old);
                 if (lesson.empty()) {
                     // The lesson's text as a run without failures gives it.
                     SendMessageW(g_app.mainWindow, WM_COMMAND, kCmdCopy, 0);
-                    lesson = Clipboard().value_or(u"");
-                    SetClipboard(old);
+                    lesson = ClipboardText().value_or(u"");
+                    SetClipboardText(old);
                 }
             },
             [&] { Send(WM_COMMAND, command, 0); },
             [&](const OomRun& run) {
                 const std::u16string done = command == kCmdAppend ? old + lesson : lesson;
-                std::optional<std::u16string> now = Clipboard();
+                std::optional<std::u16string> now = ClipboardText();
                 // Never a part, never the lesson without the text it was to follow.
                 EXPECT_TRUE(now == old || now == done) << (now ? now->size() : 0);
                 for (const std::u16string& box : run.boxes) EXPECT_EQ(box, kOutOfMemory);

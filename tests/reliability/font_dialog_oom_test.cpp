@@ -35,17 +35,7 @@ void TapEntry(int id, const std::u16string& text) {
     }
     if (row < 0) return;
     SendMessageW(list, LB_SETTOPINDEX, (WPARAM)row, 0);
-    row -= (int)SendMessageW(list, LB_GETTOPINDEX, 0, 0);
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, (HFONT)SendMessageW(list, WM_GETFONT, 0, 0));
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    POINT p{10, row * tm.tmHeight + tm.tmHeight / 2};
-    ClientToScreen(list, &p);
-    InputMouse(WM_LBUTTONDOWN, p.x, p.y);
-    InputMouse(WM_LBUTTONUP, p.x, p.y);
+    TapListRow(list, row - (int)SendMessageW(list, LB_GETTOPINDEX, 0, 0));
 }
 
 std::u16string Face() { return std::u16string(g_app.font.face); }
