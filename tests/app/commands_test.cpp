@@ -24,7 +24,10 @@ using Commands = FrameWindowTest;
 std::vector<BYTE> BookmarkBytes(std::vector<uint16_t> lessons) {
     lessons.push_back(0);
     std::vector<BYTE> bytes;
-    for (uint16_t n : lessons) bytes.insert(bytes.end(), {(BYTE)(n & 0xFF), (BYTE)(n >> 8)});
+    for (uint16_t n : lessons) {
+        bytes.push_back(BYTE(n & 0xFF));
+        bytes.push_back(BYTE(n >> 8));
+    }
     return bytes;
 }
 
