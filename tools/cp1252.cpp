@@ -1,29 +1,20 @@
 #include "tools/cp1252.h"
 
-namespace {
+#include "platform/cp1252.h"
 
-// 0x80-0x9F; 0 where the code page leaves the byte undefined.
-constexpr uint16_t kHigh[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-}  // namespace
-
+// The table of 0x80..0x9F is the reader's own, so the packer writes the bytes the
+// reader draws; here C0 and C1 controls and the five undefined bytes have no character.
 int Cp1252FromCodePoint(uint32_t cp) {
-    if (cp >= 0x20 && cp <= 0x7E) return (int)cp;
-    if (cp >= 0xA0 && cp <= 0xFF) return (int)cp;
-    if (cp == 0) return -1;
-    for (int i = 0; i < 32; ++i)
-        if (kHigh[i] == cp) return 0x80 + i;
-    return -1;
+    if ((cp >= 0x20 && cp <= 0x7E) || (cp >= 0xA0 && cp <= 0xFF)) return (int)cp;
+    return Cp1252ByteOf(cp);
 }
 
 uint32_t Cp1252ToCodePoint(uint8_t b) {
-    if (b >= 0x20 && b <= 0x7E) return b;
-    if (b >= 0xA0) return b;
-    if (b >= 0x80 && b <= 0x9F) return kHigh[b - 0x80];
+    if ((b >= 0x20 && b <= 0x7E) || b >= 0xA0) return b;
+    if (b >= 0x80 && b <= 0x9F) {
+        uint32_t cp = Cp1252CodePoint(b);
+        return cp == b ? 0 : cp;
+    }
     return 0;
 }
 
