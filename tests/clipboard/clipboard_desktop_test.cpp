@@ -7,49 +7,25 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/guarded_alloc.h"
 #include "clipboard/copy_lesson.h"
 #include "lesson_fixture.h"
-#include "platform/backend/backend.h"
 #include "platform/platform.h"
 #include "platform/utf.h"
 #include "platform/window/clipboard.h"
-#include "platform/window/message.h"
+#include "tests/platform/desktop_session.h"
 #include "tests/support/child_process.h"
+#include "tests/support/file_text.h"
 #include "view/text_view.h"
 
 namespace {
 
-void PumpDesktop() {
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
-}
-
-bool StartDesktop() {
-    char name[] = "clipboard_desktop_test";
-    char* argv[] = {name, nullptr};
-    int argc = 1;
-    return PlatformInit(&argc, argv) == PLATFORM_RUN && strcmp(BackendCurrent()->name, "sdl") == 0;
-}
-
-void WriteFileText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::string ReadFileText(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 // The other program: pastes what the desktop clipboard holds, as UTF-8.
 void RunPaster(const std::string& out) {
-    ASSERT_TRUE(StartDesktop()) << "no SDL display";
+    ASSERT_TRUE(StartDesktop("clipboard_desktop_test")) << "no SDL display";
     std::u16string text;
     if (OpenClipboard(nullptr)) {
         if (const WCHAR* data = (const WCHAR*)GetClipboardData(CF_UNICODETEXT)) text = data;
@@ -62,7 +38,7 @@ void RunPaster(const std::string& out) {
 // The reader: Copy of lesson 1, then Append of lesson 2; the paster reads the result
 // while the reader keeps answering the desktop.
 void RunReader(const std::string& out) {
-    ASSERT_TRUE(StartDesktop()) << "no SDL display";
+    ASSERT_TRUE(StartDesktop("clipboard_desktop_test")) << "no SDL display";
     SetOutOfMemoryExit(nullptr);
     std::vector<BYTE> first = ShippedLesson(1), second = ShippedLesson(2);
     TextView view{};

@@ -7,37 +7,22 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/backend/backend.h"
 #include "platform/heap.h"
 #include "platform/platform.h"
 #include "platform/utf.h"
 #include "platform/window/clipboard.h"
-#include "platform/window/message.h"
+#include "tests/platform/desktop_session.h"
 #include "tests/support/child_process.h"
+#include "tests/support/file_text.h"
 
 namespace {
 
 // What the owner puts there, and what comes back: the unpaired half as U+FFFD.
 const std::u16string kSent = u"Gr\u00fc\u00dfe \u2014 \u4f60\u597d \xD83D\xDE00 \xD800!";
 const std::u16string kBack = u"Gr\u00fc\u00dfe \u2014 \u4f60\u597d \xD83D\xDE00 \xFFFD!";
-
-void PumpDesktop() {
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
-}
-
-bool StartDesktop() {
-    char name[] = "clipboard_desktop_test";
-    char* argv[] = {name, nullptr};
-    int argc = 1;
-    return PlatformInit(&argc, argv) == PLATFORM_RUN && strcmp(BackendCurrent()->name, "sdl") == 0;
-}
 
 std::u16string ReadClipboard() {
     std::u16string text;
@@ -47,18 +32,9 @@ std::u16string ReadClipboard() {
     return text;
 }
 
-void WriteFileText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::string ReadFileText(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 // Inside the virtual display: the reader writes what it finds as UTF-8.
 void RunReader(const std::string& out) {
-    ASSERT_TRUE(StartDesktop()) << "no SDL display";
+    ASSERT_TRUE(StartDesktop("clipboard_desktop_test")) << "no SDL display";
     WriteFileText(out, Utf8FromUtf16(ReadClipboard().c_str()));
     PlatformShutdown();
 }
@@ -66,7 +42,7 @@ void RunReader(const std::string& out) {
 // Inside the virtual display: the owner sets the text, reads it back, has a second
 // process read it while answering the desktop's requests, and reports.
 void RunOwner(const std::string& out) {
-    ASSERT_TRUE(StartDesktop()) << "no SDL display";
+    ASSERT_TRUE(StartDesktop("clipboard_desktop_test")) << "no SDL display";
     ASSERT_TRUE(OpenClipboard(nullptr));
     EmptyClipboard();
     WCHAR* block = (WCHAR*)LocalAlloc(LMEM_FIXED, (kSent.size() + 1) * sizeof(WCHAR));
